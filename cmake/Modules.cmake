@@ -1,0 +1,45 @@
+# Adds each listed folder that already has a CMakeLists.txt, so modules can land one at a time.
+function(eng_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# One static library per module from the .cpp files of its folder.
+#   eng_module(NAME eng_base DIR engine/base DEPS ...)
+function(eng_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  if(srcs)
+    add_library(${M_NAME} STATIC ${srcs})
+    target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE eng_warnings ${M_PRIVATE_DEPS})
+  else()
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# Every subfolder of the current one with a CMakeLists.txt (tests/, bench/).
+function(eng_add_all_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   eng_test(NAME scene_test SOURCES a.cpp b.cpp LIBS engine)
+function(eng_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main eng_warnings)
+  target_compile_definitions(${T_NAME} PRIVATE ENG_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
+                                               ENG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

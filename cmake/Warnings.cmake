@@ -1,0 +1,8 @@
+# Warnings for every target of the project; ENG_WERROR turns them into errors (CI does).
+add_library(eng_warnings INTERFACE)
+target_compile_options(eng_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter $<$<BOOL:${ENG_WERROR}>:-Werror>)
+
+if(ENG_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

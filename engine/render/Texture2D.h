@@ -1,0 +1,59 @@
+// A GL texture made from a premultiplied RGBA8 picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+    /// Uploads the picture (premultiplying it first if it is not yet).
+    bool initWithImage(Image* image);
+    /// An empty texture for a render target.
+    bool initEmpty(int pixelsWide, int pixelsHigh);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    uint32_t getName() const { return _glName; }
+    bool hasPremultipliedAlpha() const { return true; }
+    /// Nearest-pixel sampling.
+    void setAliasTexParameters();
+    /// Linear sampling (the default).
+    void setAntiAliasTexParameters();
+
+    /// The file name (or cache key) it was made from, for logs and the runner's dump.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+    /// True for the stand-in of a picture that failed to load.
+    bool isPlaceholder() const { return _placeholder; }
+    void setPlaceholder(bool p) { _placeholder = p; }
+    /// Fully transparent everywhere: drawing it changes nothing, so the renderer skips it.
+    bool isFullyTransparent() const { return _fullyTransparent; }
+    /// Every pixel opaque: drawn without blending when the sprite's blend allows.
+    bool isOpaque() const { return _opaque; }
+    void setContentFlags(bool fullyTransparent, bool opaque) {
+        _fullyTransparent = fullyTransparent;
+        _opaque = opaque;
+    }
+    /// Bytes of texture memory (for the memory benchmark).
+    size_t byteSize() const { return size_t(_width) * size_t(_height) * 4; }
+
+private:
+    uint32_t _glName = 0;
+    int _width = 0, _height = 0;
+    std::string _path;
+    bool _placeholder = false;
+    bool _fullyTransparent = false;
+    bool _opaque = false;
+};
+
+}  // namespace eng
