@@ -50,9 +50,9 @@ float ScalePixels = 100.0f;
 namespace game {
 
 namespace {
-int* const kCompletionFlags[] = {&var_CB_xray,      &var_CB_spray, &var_CB_drayer,    &var_CB_germspinch,
-                                 &var_CB_pusremover, &var_CB_cutton, &var_CB_ice,       &var_CB_injection,
-                                 &var_CB_fingerspray, &var_CB_cream, &var_CB_bandage,   &var_CB_plaster};
+int* const kCompletionFlags[] = {&var_CB_xray,        &var_CB_spray,  &var_CB_drayer,  &var_CB_germspinch,
+                                 &var_CB_pusremover,  &var_CB_cutton, &var_CB_ice,     &var_CB_injection,
+                                 &var_CB_fingerspray, &var_CB_cream,  &var_CB_bandage, &var_CB_plaster};
 }
 
 void resetCompletionFlags() {

@@ -1,0 +1,93 @@
+#include "game/app/ScreenLayer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "game/bridge/GoogleAnalytics.h"
+#include "game/bridge/demoClass.h"
+
+namespace game {
+
+namespace {
+const char* const kEnableKeyBackTimer = "EnableKeyBack";
+}
+
+bool ScreenLayer::initScreen(const ScreenSetup& setup) {
+    if (!eng::Layer::init()) return false;
+    _backAction = setup.backAction;
+
+    GoogleAnalytics::sendScreen(setup.analyticsName);
+    demoClass::ZelPromotion_ShowHomeScreenPopup(false);
+    demoClass::ZelPromotion_HideMoreButton();
+
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+
+    _keyboardListener = eng::EventListenerKeyboard::create();
+    _keyboardListener->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
+        onKeyReleased(key, event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(_keyboardListener, this);
+    if (setup.backKeyStart == BackKeyStart::AfterOneSecond) {
+        // A back press still on its way from the previous screen must not act on this one.
+        DisableKeyBack();
+        scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, kEnableKeyBackTimer);
+    }
+
+    if (setup.touchMode == TouchMode::OneAtATime) {
+        auto* touches = eng::EventListenerTouchOneByOne::create();
+        touches->setSwallowTouches(false);
+        touches->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+        touches->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+        touches->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+        touches->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+        _touchListener = touches;
+    } else {
+        auto* touches = eng::EventListenerTouchAllAtOnce::create();
+        touches->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+            onTouchesBegan(t, e);
+        };
+        touches->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+            onTouchesMoved(t, e);
+        };
+        touches->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+            onTouchesEnded(t, e);
+        };
+        touches->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+            onTouchesEnded(t, e);
+        };
+        _touchListener = touches;
+    }
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+
+    dispatcher->setEnabled(true);
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void ScreenLayer::EnableKeyBack() {
+    if (_keyboardListener) _keyboardListener->setEnabled(true);
+}
+
+void ScreenLayer::DisableKeyBack() {
+    if (_keyboardListener) _keyboardListener->setEnabled(false);
+}
+
+bool ScreenLayer::isKeyBackEnabled() const {
+    return _keyboardListener && _keyboardListener->isEnabled();
+}
+
+void ScreenLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
+    if (key != eng::KeyCode::KEY_BACK) return;
+    switch (_backAction) {
+        case BackAction::Nothing:
+            break;
+        case BackAction::LeaveGame:
+            demoClass::getInstance();
+            break;
+        case BackAction::ToMainScreen:
+            if (eng::Scene* main = mainScreenScene()) eng::Director::getInstance()->replaceScene(main);
+            break;
+    }
+}
+
+}  // namespace game
