@@ -37,6 +37,8 @@ public:
     ~Renderer();
     /// Creates the GL objects; needs a current context.
     bool initGL();
+    /// Drops the GL objects and everything queued; the host calls it before its context goes away.
+    void releaseGL();
 
     /// Queues one quad. The texture may be null for a plain colour quad.
     void addQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend,
@@ -58,6 +60,9 @@ public:
 
     /// The screen: the design size and the window's pixel size.
     void setScreen(const Size& designSize, int pixelWidth, int pixelHeight);
+    /// Reads the screen's pixels as they are now (premultiplied RGBA8, top row first); call after
+    /// render() and before the buffers are swapped.
+    std::vector<uint8_t> readScreenPixels(int* width, int* height) const;
 
     struct Stats {
         unsigned drawCalls = 0;

@@ -43,6 +43,8 @@ protected:
     FrameBuffer* _frameBuffer = nullptr;
     Sprite* _sprite = nullptr;
     bool _empty = true;
+    bool _drawing = false;       // between begin and end
+    unsigned _quadsAtBegin = 0;  // the renderer's quad count at begin: did anything land?
 };
 
 }  // namespace eng

@@ -1,0 +1,571 @@
+// The batched renderer.
+//
+// Queue time (during the visit): quads are culled against the target they will land in, then appended
+// to one vertex array; a quad that shares texture, blend, shader and mask with the previous one
+// extends the previous draw command. Target switches, clears and colour masks are commands in the same
+// queue. render() uploads the whole vertex array once and walks the commands. Vectors keep their
+// capacity between frames, so a steady frame allocates nothing.
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: 16384 quads per draw call.
+constexpr size_t kQuadsPerDraw = 16384;
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kFragmentShaders[] = {
+    // TextureColor
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
+)",
+    // TextureAlphaOnly: glyph atlases, the colour comes from the vertices
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord).a; }
+)",
+    // Color
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)",
+};
+
+constexpr int kShaderCount = 3;
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log("RENDER: shader does not compile: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// GL reads and stores rows bottom first; pictures are top row first.
+void flipRows(std::vector<uint8_t>& rows, int width, int height) {
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        auto a = rows.begin() + ptrdiff_t(size_t(y) * stride);
+        std::swap_ranges(a, a + ptrdiff_t(stride), rows.begin() + ptrdiff_t(size_t(height - 1 - y) * stride));
+    }
+}
+
+bool sameColorMask(const bool a[4], const bool b[4]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+// With a source that is zero everywhere, these destination factors leave the target as it was.
+bool destinationKeptByClearSource(uint32_t dst) {
+    return dst == blend::ONE || dst == blend::ONE_MINUS_SRC_ALPHA || dst == blend::ONE_MINUS_SRC_COLOR;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    enum class Kind : uint8_t { Draw, PushTarget, PopTarget, Clear, Mask };
+    struct Command {
+        explicit Command(Kind k) : kind(k) {}
+        Kind kind;
+        ShaderKind shader = ShaderKind::TextureColor;
+        bool blending = true;
+        BlendFunc blend;
+        uint32_t first = 0, count = 0;  // quads
+        Texture2D* texture = nullptr;   // retained while queued
+        FrameBuffer* target = nullptr;
+        bool hasClear = false;
+        Color4F color;
+        bool mask[4] = {true, true, true, true};
+    };
+
+    // Where queued quads will land: for culling and the covered-pixel count.
+    struct QueueTarget {
+        float width, height;   // world points
+        float pixelsPerPoint;  // x scale × y scale
+    };
+    // What is bound while the queue executes.
+    struct ExecTarget {
+        GLuint fbo;
+        int pixelWidth, pixelHeight;
+        float worldWidth, worldHeight;
+    };
+
+    std::vector<Quad> quads;
+    std::vector<Command> commands;
+    std::vector<QueueTarget> queueTargets;
+    std::vector<ExecTarget> execTargets;
+    bool queueMask[4] = {true, true, true, true};
+    bool execMask[4] = {true, true, true, true};
+
+    Size design;
+    int pixelWidth = 0, pixelHeight = 0;
+
+    bool glReady = false;
+    GLuint programs[kShaderCount] = {};
+    GLint projection[kShaderCount] = {};
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    size_t vertexCapacity = 0;  // bytes
+
+    // GL state cached while render() runs.
+    int boundProgram = -1;
+    GLuint boundTexture = 0;
+    int blendEnabled = -1;
+    BlendFunc boundBlend{0xffffffffu, 0xffffffffu};
+
+    QueueTarget screenQueueTarget() const {
+        float w = design.width > 0 ? design.width : float(pixelWidth);
+        float h = design.height > 0 ? design.height : float(pixelHeight);
+        float scale = (w > 0 && h > 0) ? (float(pixelWidth) / w) * (float(pixelHeight) / h) : 1.f;
+        return {w, h, scale};
+    }
+    ExecTarget screenExecTarget() const {
+        QueueTarget q = screenQueueTarget();
+        return {0, pixelWidth, pixelHeight, q.width, q.height};
+    }
+    const QueueTarget currentQueueTarget() const {
+        return queueTargets.empty() ? screenQueueTarget() : queueTargets.back();
+    }
+
+    void bindTarget(const ExecTarget& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, t.pixelWidth, t.pixelHeight);
+        for (int i = 0; i < kShaderCount; ++i) {
+            if (!programs[i]) continue;
+            glUseProgram(programs[i]);
+            float sx = t.worldWidth > 0 ? 2.f / t.worldWidth : 0.f;
+            float sy = t.worldHeight > 0 ? 2.f / t.worldHeight : 0.f;
+            glUniform4f(projection[i], sx, sy, -1.f, -1.f);
+        }
+        boundProgram = -1;
+    }
+    const ExecTarget currentExecTarget() const {
+        return execTargets.empty() ? screenExecTarget() : execTargets.back();
+    }
+
+    void applyMask() { glColorMask(execMask[0], execMask[1], execMask[2], execMask[3]); }
+
+    void clearNow(const Color4F& c) {
+        // A clear sets every channel, whatever mask the drawing uses.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyMask();
+    }
+
+    void releaseCommand(Command& c) {
+        if (c.texture) c.texture->release();
+        c.texture = nullptr;
+    }
+};
+
+Renderer::Renderer() : _impl(new Impl) {}
+
+Renderer::~Renderer() {
+    releaseGL();
+    delete _impl;
+}
+
+void Renderer::releaseGL() {
+    Impl& m = *_impl;
+    for (auto& c : m.commands) m.releaseCommand(c);
+    m.commands.clear();
+    m.quads.clear();
+    m.queueTargets.clear();
+    m.execTargets.clear();
+    std::fill(m.queueMask, m.queueMask + 4, true);
+    std::fill(m.execMask, m.execMask + 4, true);
+    if (!m.glReady) return;
+    for (GLuint& p : m.programs) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+    glDeleteBuffers(1, &m.vertexBuffer);
+    glDeleteBuffers(1, &m.indexBuffer);
+    m.vertexBuffer = m.indexBuffer = 0;
+    m.vertexCapacity = 0;
+    m.glReady = false;
+}
+
+Renderer& Renderer::getInstance() {
+    static Renderer renderer;
+    return renderer;
+}
+
+bool Renderer::initGL() {
+    Impl& m = *_impl;
+    if (m.glReady) return true;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    if (!vs) return false;
+    bool ok = true;
+    for (int i = 0; i < kShaderCount; ++i) {
+        GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShaders[i]);
+        if (!fs) {
+            ok = false;
+            continue;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_color");
+        glBindAttribLocation(program, 2, "a_texCoord");
+        glLinkProgram(program);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char info[512] = {};
+            glGetProgramInfoLog(program, sizeof info, nullptr, info);
+            log("RENDER: shader program does not link: %s", info);
+            glDeleteProgram(program);
+            ok = false;
+            continue;
+        }
+        glUseProgram(program);
+        m.projection[i] = glGetUniformLocation(program, "u_projection");
+        GLint sampler = glGetUniformLocation(program, "u_texture");
+        if (sampler >= 0) glUniform1i(sampler, 0);
+        m.programs[i] = program;
+    }
+    glDeleteShader(vs);
+    if (!ok) return false;
+
+    std::vector<uint16_t> indices(kQuadsPerDraw * 6);
+    for (size_t q = 0; q < kQuadsPerDraw; ++q) {
+        auto base = uint16_t(q * 4);
+        // bl, br, tl, tr: two triangles (bl br tl) and (tl br tr)
+        uint16_t* i = &indices[q * 6];
+        i[0] = base;
+        i[1] = uint16_t(base + 1);
+        i[2] = uint16_t(base + 2);
+        i[3] = uint16_t(base + 2);
+        i[4] = uint16_t(base + 1);
+        i[5] = uint16_t(base + 3);
+    }
+    glGenBuffers(1, &m.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.vertexBuffer);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m.glReady = true;
+    return true;
+}
+
+void Renderer::setScreen(const Size& designSize, int pixelWidth, int pixelHeight) {
+    _impl->design = designSize;
+    _impl->pixelWidth = pixelWidth;
+    _impl->pixelHeight = pixelHeight;
+}
+
+void Renderer::addQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, ShaderKind shader) {
+    addQuads(&quad, 1, texture, blend, shader);
+}
+
+void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+                        ShaderKind shader) {
+    Impl& m = *_impl;
+    if (!texture && shader != ShaderKind::Color) shader = ShaderKind::Color;
+    const Impl::QueueTarget target = m.currentQueueTarget();
+    const bool keepsDestinationWhenClear = destinationKeptByClearSource(blend.dst);
+    if (texture && texture->isFullyTransparent() && keepsDestinationWhenClear) {
+        _stats.culled += unsigned(count);
+        return;
+    }
+    const bool mayDropBlending = blend == BlendFunc::DISABLE ||
+                                 (shader == ShaderKind::TextureColor && texture && texture->isOpaque() &&
+                                  (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) &&
+                                  blend.dst == blend::ONE_MINUS_SRC_ALPHA);
+
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        const float minX =
+            std::min(std::min(q.bl.position.x, q.br.position.x), std::min(q.tl.position.x, q.tr.position.x));
+        const float maxX =
+            std::max(std::max(q.bl.position.x, q.br.position.x), std::max(q.tl.position.x, q.tr.position.x));
+        const float minY =
+            std::min(std::min(q.bl.position.y, q.br.position.y), std::min(q.tl.position.y, q.tr.position.y));
+        const float maxY =
+            std::max(std::max(q.bl.position.y, q.br.position.y), std::max(q.tl.position.y, q.tr.position.y));
+        if (maxX < 0 || maxY < 0 || minX > target.width || minY > target.height || std::isnan(minX) ||
+            std::isnan(minY)) {
+            ++_stats.culled;
+            continue;
+        }
+        const Color4B& c0 = q.bl.color;
+        const Color4B& c1 = q.br.color;
+        const Color4B& c2 = q.tl.color;
+        const Color4B& c3 = q.tr.color;
+        if (keepsDestinationWhenClear && c0 == Color4B::TRANSPARENT && c1 == Color4B::TRANSPARENT &&
+            c2 == Color4B::TRANSPARENT && c3 == Color4B::TRANSPARENT) {
+            ++_stats.culled;
+            continue;
+        }
+        // An opaque picture drawn at full opacity over anything gives the picture: no blending needed.
+        const bool blending =
+            !(mayDropBlending &&
+              (blend == BlendFunc::DISABLE || (c0.a == 255 && c1.a == 255 && c2.a == 255 && c3.a == 255)));
+
+        Impl::Command* last = m.commands.empty() ? nullptr : &m.commands.back();
+        if (last && last->kind == Impl::Kind::Draw && last->texture == texture && last->shader == shader &&
+            last->blending == blending && (!blending || last->blend == blend) &&
+            last->first + last->count == m.quads.size()) {
+            ++last->count;
+        } else {
+            Impl::Command c{Impl::Kind::Draw};
+            c.shader = shader;
+            c.blending = blending;
+            c.blend = blending ? blend : BlendFunc::DISABLE;
+            c.first = uint32_t(m.quads.size());
+            c.count = 1;
+            c.texture = texture;
+            if (texture) texture->retain();
+            m.commands.push_back(c);
+        }
+        m.quads.push_back(q);
+        ++_stats.quads;
+        // Quad area: half the cross product of its diagonals.
+        const Vec2 d1 = q.tr.position - q.bl.position;
+        const Vec2 d2 = q.tl.position - q.br.position;
+        _stats.coveredPixels +=
+            0.5 * std::fabs(double(d1.x) * d2.y - double(d1.y) * d2.x) * target.pixelsPerPoint;
+    }
+}
+
+void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
+    Impl& m = *_impl;
+    const bool mask[4] = {r, g, b, a};
+    if (sameColorMask(mask, m.queueMask)) return;
+    std::copy(mask, mask + 4, m.queueMask);
+    Impl::Command c{Impl::Kind::Mask};
+    std::copy(mask, mask + 4, c.mask);
+    m.commands.push_back(c);
+}
+
+void Renderer::pushTarget(FrameBuffer* target, const Color4F* clear) {
+    Impl& m = *_impl;
+    if (!target) return;
+    m.queueTargets.push_back({float(target->width()), float(target->height()), 1.f});
+    Impl::Command c{Impl::Kind::PushTarget};
+    c.target = target;
+    if (clear) {
+        c.hasClear = true;
+        c.color = *clear;
+    }
+    m.commands.push_back(c);
+}
+
+void Renderer::popTarget() {
+    Impl& m = *_impl;
+    if (m.queueTargets.empty()) {
+        log("RENDER: a render target was ended that was never begun");
+        return;
+    }
+    m.queueTargets.pop_back();
+    m.commands.push_back(Impl::Command{Impl::Kind::PopTarget});
+}
+
+void Renderer::clear(const Color4F& color) {
+    Impl::Command c{Impl::Kind::Clear};
+    c.color = color;
+    _impl->commands.push_back(c);
+}
+
+void Renderer::render() {
+    Impl& m = *_impl;
+    if (m.commands.empty()) return;
+    if (!m.glReady && !initGL()) {
+        for (auto& c : m.commands) m.releaseCommand(c);
+        m.commands.clear();
+        m.quads.clear();
+        return;
+    }
+
+    // Upload every queued vertex at once; orphaning the buffer lets the driver keep the previous frame's.
+    const size_t bytes = m.quads.size() * sizeof(Quad);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    if (bytes > 0) {
+        if (bytes > m.vertexCapacity) m.vertexCapacity = std::max(bytes, m.vertexCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertexCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m.quads.data());
+    }
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glActiveTexture(GL_TEXTURE0);
+
+    m.bindTarget(m.currentExecTarget());
+    m.applyMask();
+    m.boundProgram = -1;
+    m.boundTexture = 0xffffffffu;
+    m.blendEnabled = -1;
+    m.boundBlend = BlendFunc{0xffffffffu, 0xffffffffu};
+
+    for (auto& c : m.commands) {
+        switch (c.kind) {
+            case Impl::Kind::Draw: {
+                const int program = int(c.shader);
+                if (!m.programs[program]) break;
+                if (m.boundProgram != program) {
+                    glUseProgram(m.programs[program]);
+                    m.boundProgram = program;
+                }
+                const GLuint name = c.texture ? c.texture->getName() : 0;
+                if (c.shader != ShaderKind::Color && m.boundTexture != name) {
+                    glBindTexture(GL_TEXTURE_2D, name);
+                    m.boundTexture = name;
+                }
+                if (m.blendEnabled != int(c.blending)) {
+                    if (c.blending)
+                        glEnable(GL_BLEND);
+                    else
+                        glDisable(GL_BLEND);
+                    m.blendEnabled = int(c.blending);
+                }
+                if (c.blending && m.boundBlend != c.blend) {
+                    glBlendFunc(GLenum(c.blend.src), GLenum(c.blend.dst));
+                    m.boundBlend = c.blend;
+                }
+                for (uint32_t done = 0; done < c.count; done += uint32_t(kQuadsPerDraw)) {
+                    const uint32_t n = std::min<uint32_t>(c.count - done, uint32_t(kQuadsPerDraw));
+                    const size_t offset = size_t(c.first + done) * sizeof(Quad);
+                    const auto stride = GLsizei(sizeof(V2F_C4B_T2F));
+                    const char* base = reinterpret_cast<const char*>(offset);
+                    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                          base + offsetof(V2F_C4B_T2F, position));
+                    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                          base + offsetof(V2F_C4B_T2F, color));
+                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, u));
+                    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+                    ++_stats.drawCalls;
+                }
+                break;
+            }
+            case Impl::Kind::PushTarget: {
+                const FrameBuffer* fb = c.target;
+                m.execTargets.push_back(
+                    {fb->glName(), fb->width(), fb->height(), float(fb->width()), float(fb->height())});
+                m.bindTarget(m.execTargets.back());
+                if (c.hasClear) m.clearNow(c.color);
+                break;
+            }
+            case Impl::Kind::PopTarget:
+                if (!m.execTargets.empty()) m.execTargets.pop_back();
+                m.bindTarget(m.currentExecTarget());
+                break;
+            case Impl::Kind::Clear:
+                m.clearNow(c.color);
+                break;
+            case Impl::Kind::Mask:
+                std::copy(c.mask, c.mask + 4, m.execMask);
+                m.applyMask();
+                break;
+        }
+    }
+    for (auto& c : m.commands) m.releaseCommand(c);
+    m.commands.clear();
+    m.quads.clear();
+}
+
+std::vector<uint8_t> Renderer::readScreenPixels(int* width, int* height) const {
+    const int w = _impl->pixelWidth, h = _impl->pixelHeight;
+    if (width) *width = w;
+    if (height) *height = h;
+    std::vector<uint8_t> rows(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
+    if (rows.empty()) return rows;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const auto top = _impl->currentExecTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, top.fbo);
+    flipRows(rows, w, h);
+    return rows;
+}
+
+void Renderer::resetStats() {
+    _lastFrame = _stats;
+    _stats = Stats{};
+}
+
+// --- FrameBuffer ---------------------------------------------------------------------------------
+
+FrameBuffer::FrameBuffer(int width, int height) : _width(std::max(width, 1)), _height(std::max(height, 1)) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    _texture = new Texture2D();
+    _texture->initEmpty(_width, _height);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    _fbo = fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log("RENDER: a %d x %d render target is not usable on this GPU", _width, _height);
+    // A new texture's content is undefined: start transparent.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+FrameBuffer::~FrameBuffer() {
+    if (_fbo) {
+        GLuint fbo = _fbo;
+        glDeleteFramebuffers(1, &fbo);
+    }
+    if (_texture) _texture->release();
+}
+
+std::vector<uint8_t> FrameBuffer::readPixels(bool flipToTopFirst) const {
+    std::vector<uint8_t> rows(size_t(_width) * size_t(_height) * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (flipToTopFirst) flipRows(rows, _width, _height);
+    return rows;
+}
+
+}  // namespace eng
