@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Makes every asset of the game again: pictures, particle descriptions, sounds and the font.
+
+    python3 tools/assets/generate.py            # everything into resources/
+    python3 tools/assets/generate.py --no-sound # pictures and particles only (quicker)
+
+The output is committed, so building the game never needs this tool. At the end the run checks
+that every name in resources/ASSETS.txt was made, and writes a contact sheet of all pictures to
+build/assets/contact_sheet.png for review.
+"""
+
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+try:
+    import cairo  # noqa: F401
+    import numpy  # noqa: F401
+    from PIL import Image  # noqa: F401
+except ImportError:
+    # The Debian packages install into the system interpreter; a pyenv or venv python on PATH
+    # would not see them, so hand over to the system one.
+    system = "/usr/bin/python3"
+    if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
+        os.execv(system, [system] + sys.argv)
+    sys.exit("generate.py needs python3-cairo, python3-numpy and python3-pil (see README.md)")
+
+sys.path.insert(0, HERE)
+
+from artlib import board, output, particles, room, screens, sounds, studio, tools  # noqa: E402
+
+
+def listed_names(path):
+    names = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.strip() and not line.startswith("#"):
+                names.append(line)
+    return names
+
+
+def font_and_licences(out):
+    src = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+    if not os.path.exists(src):
+        sys.exit("fonts-comfortaa is not installed (apt-get install fonts-comfortaa)")
+    out.copy("Cheesburger.ttf", src)
+    import gzip
+
+    with gzip.open("/usr/share/doc/fonts-comfortaa/OFL.txt.gz", "rt", encoding="utf-8") as f:
+        ofl = f.read()
+    note = ("Cheesburger.ttf is the font Comfortaa Bold, unmodified, from Debian's package\n"
+            "fonts-comfortaa, stored under the file name the game loads. Its licence follows.\n"
+            "The font's own name (and Reserved Font Name) stays \"Comfortaa\".\n\n")
+    with open(out.path("Cheesburger-LICENSE.txt"), "w", encoding="utf-8") as f:
+        f.write(note + ofl)
+    with open(os.path.join(HERE, "LICENSE-assets.txt"), encoding="utf-8") as f:
+        text = f.read()
+    with open(out.path("LICENSE-assets.txt"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    ap.add_argument("--resources", default=os.path.join(ROOT, "resources"))
+    ap.add_argument("--sheet", default=os.path.join(ROOT, "build", "assets", "contact_sheet.png"))
+    ap.add_argument("--no-sound", action="store_true", help="skip the sounds (kept as they are)")
+    ap.add_argument("--no-quantize", action="store_true", help="skip the PNG palette reduction")
+    args = ap.parse_args()
+
+    out = output.Output(args.resources, quantize=not args.no_quantize)
+    for step in (screens.build, room.build, tools.build, tools.build_kit, board.build,
+                 studio.build, particles.build):
+        step(out)
+    if not args.no_sound:
+        sounds.build(out)
+    font_and_licences(out)
+
+    names = listed_names(os.path.join(args.resources, "ASSETS.txt"))
+    made = set(out.made)
+    missing = [n for n in names if n not in made and not (args.no_sound and n.endswith(("mp3", "m4a")))]
+    absent = [n for n in names if not os.path.exists(out.path(n))]
+    unlisted = sorted(made - set(names) - {"Cheesburger.ttf"})
+    output.contact_sheet(out.pictures, args.sheet)
+    size = sum(os.path.getsize(out.path(n)) for n in os.listdir(args.resources))
+    print("made %d files, resources/ holds %.1f MB; contact sheet: %s"
+          % (len(made), size / 1e6, args.sheet))
+    if unlisted:
+        print("made but not listed in ASSETS.txt: %s" % ", ".join(unlisted))
+    if missing or absent:
+        print("MISSING: %s" % ", ".join(sorted(set(missing + absent))))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
