@@ -1,7 +1,6 @@
 #include "game/ui/MenuPanel.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 
@@ -25,18 +24,11 @@ MenuPanel* MenuPanel::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 bool MenuPanel::initWithArray(const std::vector<MenuItem*>& items) {
-    // The menu's common set-up: window-sized, centred, items as children at z = their index,
-    // waiting, cascading colour and opacity.
-    if (!initItems(items)) return false;
-
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    _touchListener = listener;
+    // The menu's own set-up (window-sized, centred, items at z = their index, cascading colour and
+    // opacity, a one-touch listener bound to the handlers below), except that this panel lets the
+    // touch go on to the scene's own handlers.
+    if (!Menu::initWithArray(items)) return false;
+    _touchListener->setSwallowTouches(false);
     return true;
 }
 
