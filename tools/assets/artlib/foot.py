@@ -300,32 +300,35 @@ def clay_picture():
     ctx.rectangle(0, 0, w, y0)
     ctx.clip()
     rnd = random.Random(7)
-    mud = [(0.55, 0.38, 0.22), (0.48, 0.32, 0.18), (0.62, 0.45, 0.28)]
+    mud = [(0.66, 0.48, 0.30), (0.58, 0.42, 0.26), (0.72, 0.55, 0.36)]
     spots = []
     for t in toes():
-        for _ in range(7):
-            a, c = rnd.uniform(-1.0, 0.9), rnd.uniform(-0.8, 0.8)
-            spots.append((t.at(a * t.r, c * t.r, t.ct), rnd.uniform(0.35, 0.75) * t.r))
-    for _ in range(42):
-        spots.append(((rnd.uniform(120, 640), rnd.uniform(110, 560)), rnd.uniform(26, 62)))
+        for _ in range(4):
+            a, c = rnd.uniform(-1.0, 0.8), rnd.uniform(-0.6, 0.6)
+            spots.append((t.at(a * t.r, c * t.r, t.ct), rnd.uniform(0.45, 0.8) * t.r))
+    for _ in range(22):
+        spots.append(((rnd.uniform(140, 620), rnd.uniform(120, 560)), rnd.uniform(34, 70)))
     for (x, y), r in spots:
         px, py = fr(x, y)
         pts = []
-        m = 9
+        m = 11
         for j in range(m):
             a = 2 * math.pi * j / m
-            rr = r * rnd.uniform(0.7, 1.15)
+            rr = r * rnd.uniform(0.75, 1.1)
             pts.append((px + rr * math.cos(a), py + rr * math.sin(a)))
         p = D.p_blob(pts)
         c = rnd.choice(mud)
-        D.flat_fill(ctx, p, c, 0.93)
-        D.outline(ctx, p, D.darker(c, 0.3), 2.5, 0.6)
-        D.flat_fill(ctx, D.p_ellipse(px - r * 0.25, py - r * 0.3, r * 0.3, r * 0.16), (1, 0.9, 0.7),
-                    0.25)
+        D.flat_fill(ctx, p, c, 0.80)
+        D.flat_fill(ctx, D.p_ellipse(px - r * 0.25, py - r * 0.3, r * 0.35, r * 0.16), (1, 0.92, 0.75),
+                    0.22)
+    # splashes: little drops of mud around the patches
+    for _ in range(40):
+        px, py = fr(rnd.uniform(80, 650), rnd.uniform(100, 780))
+        D.flat_fill(ctx, D.p_circle(px, py, rnd.uniform(4, 9)), rnd.choice(mud), 0.85)
     # a few dark specks of dirt
-    for _ in range(90):
+    for _ in range(60):
         px, py = fr(rnd.uniform(60, 660), rnd.uniform(100, 790))
-        D.flat_fill(ctx, D.p_circle(px, py, rnd.uniform(2, 5)), (0.35, 0.22, 0.12), 0.8)
+        D.flat_fill(ctx, D.p_circle(px, py, rnd.uniform(1.5, 3.5)), (0.40, 0.27, 0.15), 0.7)
     ctx.restore()
     return surf
 
@@ -416,7 +419,7 @@ def injury_picture(i, cleaned=False):
 def dust_picture(i):
     """Grey-brown dirt over the whole toe."""
     t = Toe(i)
-    w, h = int(t.r0 * 2.5), int(t.r0 * 3.0)
+    w, h = int(t.r0 * 2.7), int(t.r0 * 3.4)
     surf, ctx, fr = toe_canvas(t, w, h)
     rnd = random.Random(30 + i)
     body, tps = foot_paths(fr)
@@ -424,13 +427,13 @@ def dust_picture(i):
     tps[i](ctx)
     ctx.clip()
     for _ in range(14):
-        x, y = fr(*t.at(rnd.uniform(-1.6, 0.9) * t.r0, rnd.uniform(-0.8, 0.8) * t.r0))
+        x, y = fr(*t.at(rnd.uniform(-1.2, 0.8) * t.r0, rnd.uniform(-0.8, 0.8) * t.r0))
         r = rnd.uniform(0.22, 0.42) * t.r0
         p = _wobbly(x, y, r, r * 0.8, rnd, 9, 0.25)
         c = rnd.choice([(0.55, 0.45, 0.35), (0.48, 0.40, 0.32), (0.62, 0.52, 0.40)])
         D.flat_fill(ctx, p, c, 0.72)
     for _ in range(60):
-        x, y = fr(*t.at(rnd.uniform(-1.8, 1.0) * t.r0, rnd.uniform(-1, 1) * t.r0))
+        x, y = fr(*t.at(rnd.uniform(-1.3, 1.0) * t.r0, rnd.uniform(-1, 1) * t.r0))
         D.flat_fill(ctx, D.p_circle(x, y, rnd.uniform(1.5, 4)), (0.30, 0.24, 0.18), 0.85)
     ctx.restore()
     return surf
@@ -466,8 +469,9 @@ def cast_picture(i, thumb=False):
     tip = t.at(t.r0 * 0.85, 0, t.ct)
     half = math.hypot(tip[0] - cx, tip[1] - cy)
     rad = t.r0 * 1.18
-    w = int(rad * 2 + 24)
-    h = int(half * 2 + 24)
+    a = 0 if thumb else abs(t.angle_px())
+    w = int(2 * (rad * math.cos(a) + half * math.sin(a)) + 24)
+    h = int(2 * (half * math.cos(a) + rad * math.sin(a)) + 24)
     if thumb:
         scale = 100.0 / h
     else:

@@ -48,10 +48,11 @@ def main_bg(out):
     surf, ctx = D.canvas(W, H)
     sky_wall(ctx, (0.55, 0.82, 1.0), (0.80, 0.94, 1.0))
     # a sunny sky with soft hills: the title sits in the sky, the leg rises from the meadow
-    sun = D.p_circle(120, 170, 70)
-    D.flat_fill(ctx, D.p_circle(120, 170, 110), (1, 0.95, 0.6), 0.35)
+    # the game stretches this picture by 1.15 in height, so round things are drawn squashed
+    sun = D.p_ellipse(330, 120, 64, 64 / 1.15)
+    D.flat_fill(ctx, D.p_ellipse(330, 120, 100, 100 / 1.15), (1, 0.95, 0.6), 0.35)
     D.radial_fill(ctx, sun, P["yellow"], 0.4, 0.3, 0.4, 0.1)
-    for (x, y, s) in ((560, 110, 60), (250, 300, 44), (660, 360, 36), (90, 420, 40)):
+    for (x, y, s) in ((600, 230, 56), (120, 300, 44), (660, 400, 34), (470, 60, 30)):
         cloud(ctx, x, y, s)
     for k, (c, y0, amp) in enumerate((((0.62, 0.88, 0.55), 700, 40), ((0.48, 0.80, 0.45), 780, 30),
                                       ((0.40, 0.72, 0.40), 860, 22))):
@@ -274,9 +275,9 @@ def level_legs(out):
         ctx.clip()
         rnd = random.Random(n)
         confetti(ctx, rnd, 18, cw, ch, 0.35)
-        k = 0.40
+        k = 0.355
         leg = foot.leg_picture(n, k)
-        ctx.set_source_surface(leg, (cw - leg.get_width()) / 2 - 4, ch - 12 - leg.get_height() + 4)
+        ctx.set_source_surface(leg, (cw - leg.get_width()) / 2 - 4, ch - 12 - leg.get_height() + 2)
         ctx.paint()
         ctx.restore()
         D.outline(ctx, card, D.darker(cards[n], 0.45), 7)

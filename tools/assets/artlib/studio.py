@@ -147,9 +147,10 @@ def brushes(out):
 
 
 def sticker(kind):
-    s = 120
+    s = 140
     surf, ctx = D.canvas(s, s)
     c = s / 2
+    ctx.translate(0, 6)
     white_border = 7
 
     def stickerize(path, colour, style="grad"):
@@ -285,9 +286,9 @@ def stickers(out):
             "balloon"]
     cat2 = ["cat", "dog", "fish", "ladybug", "bunny", "frog", "owl", "duck", "crown", "cupcake"]
     for k, kind in enumerate(cat1):
-        out.png("Category1_Clip_Art_%d.png" % (k + 1), sticker(kind))
+        out.png("Category1_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all")
     for k, kind in enumerate(cat2):
-        out.png("Category2_Clip_Art_%d.png" % (k + 1), sticker(kind))
+        out.png("Category2_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all")
 
 
 def build(out):

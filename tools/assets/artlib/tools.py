@@ -372,7 +372,7 @@ def build(out):
     ctx.restore()
     out.png("injection_gray_hint.png", grey_version(whole, 0.55))
 
-    out.png("water_spray.png", _sprite(300, 270, 261, 81, spray_bottle, rot=-math.radians(32)),
+    out.png("water_spray.png", _sprite(300, 340, 261, 102, spray_bottle, rot=-math.radians(32)),
             trim=None)
     out.png("water_dryer_obj.png", _sprite(280, 280, 140, 140, hair_dryer))
     out.png("germs_remover.png", _sprite(300, 220, 150, 110, germ_zapper))
@@ -404,7 +404,7 @@ def build(out):
 # kit button number -> (icon routine, scale, rotation, dx, dy)
 ICONS = {
     1: (lambda c: syringe_whole(c), 0.36, math.radians(40), 0, 0),
-    2: (spray_bottle, 0.42, -math.radians(10), 36, 10),
+    2: (spray_bottle, 0.34, -math.radians(10), 30, 4),
     3: (hair_dryer, 0.36, 0, 0, 0),
     4: (germ_zapper, 0.34, 0, 0, 0),
     5: (suction_bulb, 0.40, 0, 6, 4),
