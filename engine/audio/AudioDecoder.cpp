@@ -73,13 +73,13 @@ bool openDecoder(Decoding& d, int sampleRate, int channels, std::string& why) {
         why = errorText(err);
         return false;
     }
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};
     if (d.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || d.codec->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout,
                                   d.codec->ch_layout.nb_channels > 0 ? d.codec->ch_layout.nb_channels : 1);
     else
         av_channel_layout_copy(&inLayout, &d.codec->ch_layout);
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, channels);
     err = swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, sampleRate, &inLayout,
                               d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);

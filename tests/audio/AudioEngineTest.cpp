@@ -135,7 +135,8 @@ TEST_F(AudioEngineTest, AMissingSoundLogsItsNameOnceAndStaysSilent) {
 }
 
 TEST_F(AudioEngineTest, TheDeviceBackendPlaysRealFilesOnTheDummyDriver) {
-    // The tests run with SDL_AUDIODRIVER=dummy, so a device opens without sound hardware.
+    // SDL's dummy driver opens a device without sound hardware.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(AudioEngine::useDeviceBackend());
     unsigned m4a = audio().playEffect("tone.m4a", true, 1.f, -0.5f, 0.5f);
     unsigned mp3 = audio().playEffect("tone.mp3", true);

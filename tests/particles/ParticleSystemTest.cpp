@@ -1,0 +1,90 @@
+// Particle system nodes in a running scene: pictures by file or embedded, broken descriptions, one
+// batch per system, auto-removal.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "platform/desktop/Host.h"
+
+using eng::ParticleSystemQuad;
+
+namespace {
+
+class EmptySceneApp : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::desktop::HostOptions options;
+        options.resourcesDir = ENG_TEST_DATA_DIR;
+        host = std::make_unique<eng::desktop::Host>(options);
+        ASSERT_TRUE(host->start(new EmptySceneApp()));
+        host->step();
+        eng::setLogQuiet(true);
+        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink(nullptr);
+        eng::setLogQuiet(false);
+        host.reset();
+    }
+    eng::Scene* scene() { return eng::Director::getInstance()->getRunningScene(); }
+    std::unique_ptr<eng::desktop::Host> host;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace
+
+TEST_F(ParticleSystemTest, PicturesComeFromTheEmbeddedDataOrTheFileName) {
+    ParticleSystemQuad* embedded = ParticleSystemQuad::create("embedded.plist");
+    ASSERT_NE(embedded->getTexture(), nullptr);
+    EXPECT_EQ(embedded->getTexture()->getPixelsWide(), 8);  // the embedded 8 × 2 picture
+    EXPECT_FALSE(embedded->getTexture()->isPlaceholder());
+    // Decoded once per file: a second system shares the texture.
+    EXPECT_EQ(ParticleSystemQuad::create("embedded.plist")->getTexture(), embedded->getTexture());
+    EXPECT_TRUE(logLines.empty());
+
+    ParticleSystemQuad* fallback = ParticleSystemQuad::create("broken_embedded.plist");
+    ASSERT_NE(fallback->getTexture(), nullptr);
+    EXPECT_EQ(fallback->getTexture()->getPixelsWide(), 4);  // dot.png
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0].rfind("PARTICLES: ", 0), 0u);
+}
+
+TEST_F(ParticleSystemTest, ABrokenOrMissingDescriptionGivesAnEmptySystemAndALogLine) {
+    for (const char* name : {"broken.plist", "no_such_file.plist"}) {
+        logLines.clear();
+        ParticleSystemQuad* system = ParticleSystemQuad::create(name);
+        ASSERT_NE(system, nullptr);
+        EXPECT_FALSE(system->isLoaded());
+        scene()->addChild(system);
+        host->step(30);
+        EXPECT_TRUE(system->isEmpty());
+        ASSERT_EQ(logLines.size(), 1u) << name;
+        EXPECT_NE(logLines[0].find(name), std::string::npos);
+        system->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, ASystemDrawsInOneBatchAndRemovesItselfWhenFinished) {
+    ParticleSystemQuad* system = ParticleSystemQuad::create("burst.plist");
+    EXPECT_EQ(system->getPosition(), eng::Vec2(0, 0));
+    system->setPosition(384, 512);
+    system->setAutoRemoveOnFinish(true);
+    scene()->addChild(system);
+    host->step(20);
+    EXPECT_GT(system->getParticleCount(), 0);
+    const auto& stats = eng::Director::getInstance()->getRenderer()->lastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(int(stats.quads), system->getParticleCount());
+    // 0.5 s of emission, then 1 s for the last particles to die.
+    host->step(100);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
