@@ -1,0 +1,72 @@
+// A headless host on a fresh data directory, for the frame's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/base/Inspector.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "platform/desktop/Host.h"
+
+namespace apptest {
+
+inline std::string makeDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvalin-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern + "/";
+}
+
+/// The class name of the running scene's first child: the screen on show.
+inline std::string screenOnShow() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return "no scene";
+    if (scene->getChildren().empty()) return std::string(scene->className()) + " without a layer";
+    return scene->getChildren().front()->className();
+}
+
+/// How many journal entries carry this operation name.
+inline int journalCount(const std::string& operation) {
+    int count = 0;
+    for (const auto& entry : eng::Inspector::getInstance().journalEntries())
+        count += entry.operation == operation;
+    return count;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = makeDataDir();
+        ASSERT_FALSE(dataDir.empty());
+        eng::Inspector::getInstance().clearJournal();
+    }
+    void TearDown() override {
+        host.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    eng::desktop::HostOptions options(int width = 768, int height = 1024) const {
+        eng::desktop::HostOptions o;
+        o.windowWidth = width;
+        o.windowHeight = height;
+        o.resourcesDir = ENG_RESOURCES_DIR;
+        o.dataDir = dataDir;
+        return o;
+    }
+    /// A new host with the game's application, launched.
+    void launch(int width = 768, int height = 1024) {
+        host.reset();
+        host = std::make_unique<eng::desktop::Host>(options(width, height));
+        ASSERT_TRUE(host->start(new AppDelegate));
+    }
+
+    std::string dataDir;
+    std::unique_ptr<eng::desktop::Host> host;
+};
+
+}  // namespace apptest

@@ -1,0 +1,80 @@
+// The rewarded unlock end to end: the request, the reward through the Java call-back, the store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/bridge/JavaCallbacks.h"
+#include "game/bridge/JavaSide.h"
+#include "game/bridge/demoClass.h"
+
+namespace apptest {
+namespace {
+
+// A Java side whose videos pay out only when the test says so.
+class LaterRewardSide : public game::bridge::JavaSide {
+public:
+    explicit LaterRewardSide(std::vector<std::string>* calls) : _calls(calls) {}
+    void callStaticVoid(const char* className, const char* method) override {
+        _calls->push_back(std::string(className) + "." + method);
+    }
+    float callStaticFloat(const char*, const char*, const std::string&, float fallback) override {
+        return fallback;
+    }
+
+private:
+    std::vector<std::string>* _calls;
+};
+
+class RewardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = makeDataDir();
+        ASSERT_FALSE(dataDir.empty());
+        openStore();
+    }
+    void TearDown() override {
+        game::bridge::setJavaSide(nullptr);
+        eng::KeyValueStore::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    /// As after a restart: the store is closed and opened again from its file.
+    void openStore() {
+        eng::KeyValueStore::destroyInstance();
+        eng::FileUtils::getInstance().setWritablePath(dataDir);
+    }
+    std::string dataDir;
+};
+
+TEST_F(RewardTest, DesktopVideoPaysOutAtOnceAndTheUnlockSurvivesARestart) {
+    EXPECT_FALSE(demoClass::isItemUnlock("item1"));
+    demoClass::showVideoAd("item1");
+    EXPECT_TRUE(demoClass::isItemUnlock("item1"));
+    openStore();
+    EXPECT_TRUE(demoClass::isItemUnlock("item1"));
+    EXPECT_EQ(eng::KeyValueStore::getInstance().getStringForKey("TempItem"), "item1");
+}
+
+TEST_F(RewardTest, TwoRequestsBeforeTheRewardUnlockOnlyTheSecondItem) {
+    std::vector<std::string> calls;
+    game::bridge::setJavaSide(std::make_unique<LaterRewardSide>(&calls));
+    demoClass::showVideoAd("item1");
+    demoClass::showVideoAd("item2");
+    EXPECT_FALSE(demoClass::isItemUnlock("item2"));
+    game::bridge::getReward();
+    EXPECT_FALSE(demoClass::isItemUnlock("item1"));
+    EXPECT_TRUE(demoClass::isItemUnlock("item2"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ZelActivity.showVideoAd", "ZelActivity.showVideoAd"}));
+
+    openStore();
+    EXPECT_TRUE(demoClass::isItemUnlock("item2"));
+    EXPECT_FALSE(demoClass::isItemUnlock("item1"));
+}
+
+}  // namespace
+}  // namespace apptest
