@@ -1,0 +1,185 @@
+// N sprites over 20 distinct pictures on a 768 × 1024 headless surface, every sprite moving and turning
+// each frame: frames per second and draw calls per frame through our renderer, then the same sprites
+// through SDL_Renderer (SDL2's own 2D renderer, on the same GL driver) so ours reads as a ratio. Also
+// the cost of a frame full of parked sprites.
+//
+//   render_bench [SPRITES] [FRAMES]
+#include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/desktop/BlankApp.h"
+#include "platform/desktop/Host.h"
+
+using namespace eng;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kPictures = 20;
+constexpr int kSize = 64;
+constexpr float kWidth = 768, kHeight = 1024;
+
+// Picture i: a soft disc of its own colour on transparency, straight RGBA.
+std::vector<uint8_t> picture(int i) {
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    const uint8_t r = uint8_t(60 + (i * 53) % 196), g = uint8_t(60 + (i * 97) % 196),
+                  b = uint8_t(60 + (i * 31) % 196);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = float(x) - kSize / 2.f + 0.5f, dy = float(y) - kSize / 2.f + 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) / (kSize / 2.f);
+            uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
+            p[0] = r, p[1] = g, p[2] = b;
+            p[3] = uint8_t(std::clamp(1.f - d, 0.f, 1.f) * 255.f);
+        }
+    return rgba;
+}
+
+struct Body {
+    float x, y, vx, vy, angle, spin;
+    int picture;
+};
+
+std::vector<Body> bodies(int count) {
+    std::vector<Body> out;
+    randomSeed(7);
+    for (int i = 0; i < count; ++i)
+        out.push_back({random01() * kWidth, random01() * kHeight, randomMinus1To1() * 3,
+                       randomMinus1To1() * 3, random01() * 360, randomMinus1To1() * 4,
+                       randomInt(0, kPictures - 1)});
+    return out;
+}
+
+void moveBodies(std::vector<Body>& all) {
+    for (Body& b : all) {
+        b.x += b.vx, b.y += b.vy, b.angle += b.spin;
+        if (b.x < 0 || b.x > kWidth) b.vx = -b.vx;
+        if (b.y < 0 || b.y > kHeight) b.vy = -b.vy;
+    }
+}
+
+struct Result {
+    double fps;
+    double drawCalls;
+};
+
+Result runOurs(int count, int frames, bool parked) {
+    desktop::HostOptions options;
+    desktop::Host host(options);
+    if (!host.start(new desktop::BlankApp)) std::exit(1);
+    Scene* scene = Scene::create();
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < kPictures; ++i) {
+        auto* image = new Image();
+        image->initWithRawData(picture(i), kSize, kSize, false);
+        textures.push_back(TextureCache::getInstance().addImage(image, "bench_" + std::to_string(i)));
+        image->release();
+    }
+    std::vector<Body> all = bodies(count);
+    std::vector<Sprite*> sprites;
+    for (const Body& b : all) {
+        Sprite* s = Sprite::createWithTexture(textures[size_t(b.picture)]);
+        s->setPosition(parked ? b.x + 10000 : b.x, parked ? b.y + 10000 : b.y);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    Director::getInstance()->replaceScene(scene);
+    host.step(2);
+    double drawCalls = 0;
+    const auto start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        if (!parked) {
+            moveBodies(all);
+            for (size_t i = 0; i < all.size(); ++i) {
+                sprites[i]->setPosition(all[i].x, all[i].y);
+                sprites[i]->setRotation(all[i].angle);
+            }
+        }
+        host.step(1);
+        glFinish();
+        drawCalls += Director::getInstance()->getRenderer()->stats().drawCalls;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return {frames / seconds, drawCalls / frames};
+}
+
+Result runSdlRenderer(int count, int frames, const char** name) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
+    SDL_Window* window =
+        SDL_CreateWindow("bench", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) std::exit(1);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    *name = info.name;
+    std::vector<SDL_Texture*> textures;
+    for (int i = 0; i < kPictures; ++i) {
+        std::vector<uint8_t> rgba = picture(i);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        SDL_UpdateTexture(t, nullptr, rgba.data(), kSize * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+    }
+    std::vector<Body> all = bodies(count);
+    const auto start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        moveBodies(all);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Body& b : all) {
+            // SDL's y goes down; the picture is centred on the body like our sprites.
+            const SDL_FRect dst{b.x - kSize / 2.f, kHeight - b.y - kSize / 2.f, float(kSize), float(kSize)};
+            SDL_RenderCopyExF(renderer, textures[size_t(b.picture)], nullptr, &dst, double(b.angle), nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // waits for the GPU
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {frames / seconds, 0};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    setLogQuiet(true);
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    std::printf("render bench: %d sprites over %d pictures, 768 x 1024 headless, %d frames\n", count,
+                kPictures, frames);
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
+    std::printf("cores: %d usable by this process of %u in the machine (LP_NUM_THREADS=%s)\n", usable,
+                std::thread::hardware_concurrency(), lp ? lp : "unset");
+    const Result ours = runOurs(count, frames, false);
+    std::printf("ours:         %8.1f frames/s  %7.1f draw calls/frame\n", ours.fps, ours.drawCalls);
+    const Result parked = runOurs(count, frames, true);
+    std::printf("ours, parked: %8.1f frames/s  %7.1f draw calls/frame (every sprite at 10000+)\n", parked.fps,
+                parked.drawCalls);
+    const char* name = "?";
+    const Result sdl = runSdlRenderer(count, frames, &name);
+    std::printf("SDL_Renderer: %8.1f frames/s  (%s)\n", sdl.fps, name);
+    std::printf("ratio ours / SDL_Renderer: %.2f\n", ours.fps / sdl.fps);
+    return 0;
+}

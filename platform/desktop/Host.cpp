@@ -1,0 +1,489 @@
+// The frame loop, the SDL window and its input.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "platform/desktop/HostImpl.h"
+
+namespace eng::desktop {
+
+namespace {
+constexpr float kHeadlessStep = 1.f / 60.f;
+}
+
+// --- DesktopView ---------------------------------------------------------------------------------
+
+DesktopView* DesktopView::create(const std::string& name, int width, int height, bool headless) {
+    const GLContextAttrs& attrs = GLView::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int w = width, h = height;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!headless) {
+        // The full 768 × 1024 frame, scaled down to fit the display if needed.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const double scale = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
+            w = std::max(1, int(std::lround(w * scale)));
+            h = std::max(1, int(std::lround(h * scale)));
+        }
+        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("Korvalin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        log("HOST: cannot open a %d x %d window: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        log("HOST: cannot create a GL ES 2.0 context: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);  // the loop paces itself at the director's interval
+
+    auto* view = new DesktopView();
+    view->_viewName = name;
+    view->_window = window;
+    view->_context = context;
+    view->_headless = headless;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    view->GLView::setFrameSize(float(ww), float(wh));
+    view->autorelease();
+    return view;
+}
+
+DesktopView::~DesktopView() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void DesktopView::swapBuffers() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void DesktopView::makeCurrent() {
+    if (_window && _context) SDL_GL_MakeCurrent(_window, _context);
+}
+
+void DesktopView::setFrameSize(float width, float height) {
+    if (_window && !_headless) SDL_SetWindowSize(_window, int(width), int(height));
+    GLView::setFrameSize(width, height);
+}
+
+void DesktopView::windowResized(int width, int height) {
+    GLView::setFrameSize(float(width), float(height));
+}
+
+void DesktopView::drawableSize(int* width, int* height) const {
+    SDL_GL_GetDrawableSize(_window, width, height);
+}
+
+// --- Host ----------------------------------------------------------------------------------------
+
+Host::Host(const HostOptions& options) : _impl(std::make_unique<Impl>()) {
+    Impl& m = *_impl;
+    m.options = options;
+    if (m.options.landscape && m.options.windowWidth < m.options.windowHeight)
+        std::swap(m.options.windowWidth, m.options.windowHeight);
+}
+
+Host::~Host() {
+    Impl& m = *_impl;
+    if (m.view) {
+        m.view->makeCurrent();
+        // Everything that holds GL objects goes while the context is still there.
+        if (Renderer* r = Director::getInstance()->getRenderer()) r->releaseGL();
+        Director::destroyInstance();
+        TextureCache::getInstance().removeAllTextures();
+        Renderer::getInstance().releaseGL();
+    } else {
+        Director::destroyInstance();
+    }
+    delete m.app;
+    m.app = nullptr;
+    AudioEngine::destroyInstance();
+    KeyValueStore::destroyInstance();
+    GLView::setFactory(nullptr);
+    m.view.reset();
+    if (m.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+DesktopView* Host::Impl::makeView(const std::string& name) {
+    if (view) {
+        // One window per host: a second request gets the same view.
+        view->retain();
+        view->autorelease();
+        return view.get();
+    }
+    DesktopView* created =
+        DesktopView::create(name, options.windowWidth, options.windowHeight, options.headless);
+    view = created;
+    return created;
+}
+
+bool Host::start(eng::Application* app) {
+    Impl& m = *_impl;
+    m.app = app;
+    if (!app) return false;
+    if (m.options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mouse and fingers are told apart here; SDL must not make one out of the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("HOST: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    m.sdlStarted = true;
+
+    randomSeed(m.options.seed);
+    auto& files = FileUtils::getInstance();
+    if (!m.options.resourcesDir.empty()) files.setSearchPaths({m.options.resourcesDir});
+    if (!m.options.dataDir.empty()) files.setWritablePath(m.options.dataDir);
+    if (m.options.mute) {
+        AudioEngine::useSilentBackend();
+    } else {
+        AudioEngine::useDeviceBackend();
+    }
+
+    GLView::setFactory([this](const std::string& name) -> GLView* { return _impl->makeView(name); });
+    app->initGLContextAttrs();
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        GLView* view = GLView::create("korvalin");
+        if (!view) return false;
+        director->setOpenGLView(view);
+    }
+    if (!m.view) {
+        log("HOST: the application made a view the host cannot drive");
+        return false;
+    }
+    if (Renderer* r = director->getRenderer(); !r || !r->initGL()) {
+        log("HOST: the renderer cannot start on this GL context");
+        return false;
+    }
+    if (!app->applicationDidFinishLaunching()) {
+        log("HOST: the application did not finish launching");
+        return false;
+    }
+    // One frame, so the first scene is running (and listening) before any input arrives.
+    step(1);
+    return true;
+}
+
+void Host::Impl::frame(float dt) {
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    if (!renderer || !view) return;
+    renderer->resetStats();
+    int pw = 0, ph = 0;
+    view->drawableSize(&pw, &ph);
+    renderer->setScreen(director->getWinSize(), pw, ph);
+    renderer->clear(Color4F{0, 0, 0, 1});
+    director->mainLoop(dt);
+    renderer->render();
+    AudioEngine::getInstance().update();
+    view->swapBuffers();
+    ++frames;
+    gameTime += dt;
+}
+
+void Host::step(int frames) {
+    Impl& m = *_impl;
+    for (int i = 0; i < frames && !isFinished(); ++i) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) m.handleEvent(event);
+        m.frame(m.options.headless ? kHeadlessStep : float(Director::getInstance()->getAnimationInterval()));
+    }
+}
+
+void Host::advance(float seconds) {
+    if (seconds <= 0) return;
+    step(std::max(1, int(std::lround(double(seconds) / double(kHeadlessStep)))));
+}
+
+Vec2 Host::Impl::toView(Vec2 designPoint) const {
+    return view ? view->worldToView(designPoint) : designPoint;
+}
+
+// phase: 0 began, 1 moved, 2 ended, 3 cancelled; points in window pixels.
+void Host::Impl::touches(int phase, const std::vector<std::pair<int, Vec2>>& viewPoints) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher || viewPoints.empty()) return;
+    std::vector<EventDispatcher::TouchPoint> points;
+    points.reserve(viewPoints.size());
+    for (const auto& [id, p] : viewPoints) points.push_back({id, p});
+    switch (phase) {
+        case 0:
+            dispatcher->handleTouchesBegin(points);
+            break;
+        case 1:
+            dispatcher->handleTouchesMove(points);
+            break;
+        case 2:
+            dispatcher->handleTouchesEnd(points);
+            break;
+        default:
+            dispatcher->handleTouchesCancel(points);
+            break;
+    }
+}
+
+void Host::tap(Vec2 point) {
+    down(0, point);
+    step(1);
+    up(0, point);
+}
+
+void Host::down(int id, Vec2 point) {
+    _impl->touches(0, {{id, _impl->toView(point)}});
+}
+
+void Host::move(const std::vector<std::pair<int, Vec2>>& fingers) {
+    std::vector<std::pair<int, Vec2>> viewPoints;
+    viewPoints.reserve(fingers.size());
+    for (const auto& [id, p] : fingers) viewPoints.emplace_back(id, _impl->toView(p));
+    _impl->touches(1, viewPoints);
+}
+
+void Host::up(int id, Vec2 point) {
+    _impl->touches(2, {{id, _impl->toView(point)}});
+}
+
+void Host::drag(Vec2 from, Vec2 to, float seconds) {
+    const int frames = std::max(1, int(std::lround(double(seconds) / double(kHeadlessStep))));
+    down(0, from);
+    for (int i = 1; i <= frames; ++i) {
+        step(1);
+        move({{0, from.lerp(to, float(i) / float(frames))}});
+    }
+    step(1);
+    up(0, to);
+}
+
+void Host::keyBack() {
+    if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher()) {
+        dispatcher->handleKey(KeyCode::KEY_BACK, true);
+        dispatcher->handleKey(KeyCode::KEY_BACK, false);
+    }
+}
+
+void Host::background() {
+    Impl& m = *_impl;
+    if (m.inBackground || !m.app) return;
+    m.inBackground = true;
+    m.app->applicationDidEnterBackground();
+}
+
+void Host::foreground() {
+    Impl& m = *_impl;
+    if (!m.inBackground || !m.app) return;
+    m.inBackground = false;
+    m.app->applicationWillEnterForeground();
+}
+
+bool Host::screenshot(const std::string& pngPath) {
+    Impl& m = *_impl;
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    if (!m.view || !renderer) {
+        log("HOST: no surface for a screenshot '%s'", pngPath.c_str());
+        return false;
+    }
+    // Drawn afresh: a window's back buffer is undefined after a swap.
+    int pw = 0, ph = 0;
+    m.view->drawableSize(&pw, &ph);
+    renderer->setScreen(director->getWinSize(), pw, ph);
+    renderer->clear(Color4F{0, 0, 0, 1});
+    director->drawScene();
+    renderer->render();
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = renderer->readScreenPixels(&w, &h);
+    // What the screen shows is the colour as stored; the surface's alpha is not part of it.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    std::error_code ec;
+    const auto parent = std::filesystem::path(pngPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    RefPtr<Image> image(new Image());
+    image->release();  // the RefPtr holds the only reference
+    if (!image->initWithRawData(std::move(pixels), w, h, false) || !image->saveToFile(pngPath, true)) {
+        log("HOST: cannot write the screenshot '%s'", pngPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string Host::dumpJson() const {
+    return dumpHost(*this);
+}
+
+void Host::Impl::handleEvent(const SDL_Event& event) {
+    if (options.headless) return;  // headless input comes from the script or the test only
+    const auto keyBackCode = [](SDL_Keycode key) {
+        return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+    };
+    int ww = 1, wh = 1;
+    if (view) SDL_GetWindowSize(view->window(), &ww, &wh);
+    switch (event.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                closed = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (!inBackground && app) {
+                    inBackground = true;
+                    app->applicationDidEnterBackground();
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (inBackground && app) {
+                    inBackground = false;
+                    app->applicationWillEnterForeground();
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && view) {
+                view->windowResized(event.window.data1, event.window.data2);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                mouseChanged(float(event.button.x), float(event.button.y), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse.isDown() && event.motion.which != SDL_TOUCH_MOUSEID)
+                mouseChanged(float(event.motion.x), float(event.motion.y), true);
+            break;
+        case SDL_FINGERDOWN: {
+            // The lowest free id from 1 (the mouse's mirrored finger keeps 1 while it is down).
+            int id = 1;
+            const auto taken = [this](int candidate) {
+                if (candidate == MouseTwoFinger::kMirroredFinger && mouse.hasSecondFinger()) return true;
+                return std::any_of(fingerIds.begin(), fingerIds.end(),
+                                   [candidate](const auto& entry) { return entry.second == candidate; });
+            };
+            while (taken(id)) ++id;
+            fingerIds[event.tfinger.fingerId] = id;
+            touches(0, {{id, Vec2(event.tfinger.x * float(ww), event.tfinger.y * float(wh))}});
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto it = fingerIds.find(event.tfinger.fingerId); it != fingerIds.end())
+                touches(1, {{it->second, Vec2(event.tfinger.x * float(ww), event.tfinger.y * float(wh))}});
+            break;
+        case SDL_FINGERUP:
+            if (auto it = fingerIds.find(event.tfinger.fingerId); it != fingerIds.end()) {
+                touches(2, {{it->second, Vec2(event.tfinger.x * float(ww), event.tfinger.y * float(wh))}});
+                fingerIds.erase(it);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (mouse.isDown()) {
+                // Ctrl or Shift during a drag adds or lifts the mirrored second finger.
+                int x = 0, y = 0;
+                const bool held = SDL_GetMouseState(&x, &y) & SDL_BUTTON(SDL_BUTTON_LEFT);
+                mouseChanged(float(x), float(y), held);
+            }
+            if (!event.key.repeat && keyBackCode(event.key.keysym.sym)) {
+                if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher())
+                    dispatcher->handleKey(KeyCode::KEY_BACK, event.type == SDL_KEYDOWN);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Host::Impl::mouseChanged(float x, float y, bool buttonDown) {
+    const bool modifier = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
+    const MouseTwoFinger::Touches t = mouse.update({x, y, buttonDown, modifier});
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher) return;
+    if (!t.began.empty()) dispatcher->handleTouchesBegin(t.began);
+    if (!t.moved.empty()) dispatcher->handleTouchesMove(t.moved);
+    if (!t.ended.empty()) dispatcher->handleTouchesEnd(t.ended);
+}
+
+void Host::runInteractive() {
+    Uint64 next = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    while (!isFinished()) {
+        step(1);
+        const double interval = std::max(0.001, Director::getInstance()->getAnimationInterval());
+        next += Uint64(interval * frequency);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (next > now) {
+            SDL_Delay(Uint32((double(next - now) / frequency) * 1000.0));
+        } else {
+            next = now;  // a slow frame: do not try to catch up
+        }
+    }
+}
+
+void Host::runFor(float seconds, float screenshotEvery) {
+    Impl& m = *_impl;
+    double nextShot = screenshotEvery > 0 ? double(screenshotEvery) : -1;
+    const double end = m.gameTime + double(seconds);
+    while (!isFinished() && m.gameTime + 1e-9 < end) {
+        step(1);
+        if (nextShot > 0 && m.gameTime + 1e-9 >= nextShot) {
+            char name[64];
+            std::snprintf(name, sizeof name, "out/korvalin-%04ds.png", int(std::lround(nextShot)));
+            screenshot(name);
+            nextShot += double(screenshotEvery);
+        }
+    }
+}
+
+bool Host::isHeadless() const {
+    return _impl->options.headless;
+}
+
+bool Host::isFinished() const {
+    const Impl& m = *_impl;
+    return m.closed || (m.view && !m.view->isOpen()) || Director::getInstance()->isEndRequested();
+}
+
+unsigned Host::frameCount() const {
+    return _impl->frames;
+}
+
+double Host::gameTime() const {
+    return _impl->gameTime;
+}
+
+const HostOptions& Host::options() const {
+    return _impl->options;
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,296 @@
+// The renderer on real GL (SDL's offscreen driver, Mesa llvmpipe): blend factors, the colour mask,
+// render-texture storage, culling, batching, the missing-picture placeholder and PNG round trips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/desktop/BlankApp.h"
+#include "platform/desktop/Host.h"
+
+using namespace eng;
+
+namespace {
+
+// A texture of one colour, given premultiplied.
+Texture2D* solidTexture(Color4B premultiplied, int w = 4, int h = 4) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
+    auto* image = new Image();
+    image->initWithRawData(std::move(rgba), w, h, true);
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    texture->autorelease();
+    return texture;
+}
+
+// A sprite covering the world rectangle (x, y, w, h).
+Sprite* spriteOver(Texture2D* texture, float x, float y, float w, float h) {
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->setPosition(x, y);
+    s->setScale(w / texture->getContentSize().width, h / texture->getContentSize().height);
+    return s;
+}
+
+Renderer& renderer() {
+    return *Director::getInstance()->getRenderer();
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("render_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+        desktop::HostOptions options;
+        options.dataDir = dataDir.string();
+        host = std::make_unique<desktop::Host>(options);
+        ASSERT_TRUE(host->start(new desktop::BlankApp));
+        host->step(1);
+        setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        setLogQuiet(true);
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        setLogQuiet(false);
+        host.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    std::filesystem::path dataDir;
+    std::unique_ptr<desktop::Host> host;
+    std::vector<std::string> logLines;
+};
+
+float factor(uint32_t f, const float src[4], const float dst[4], int channel) {
+    switch (f) {
+        case blend::ZERO:
+            return 0;
+        case blend::ONE:
+            return 1;
+        case blend::SRC_ALPHA:
+            return src[3];
+        case blend::ONE_MINUS_SRC_ALPHA:
+            return 1 - src[3];
+        case blend::DST_ALPHA:
+            return dst[3];
+        case blend::ONE_MINUS_DST_ALPHA:
+            return 1 - dst[3];
+        case blend::SRC_COLOR:
+            return src[channel];
+        case blend::DST_COLOR:
+            return dst[channel];
+        default:
+            ADD_FAILURE() << "factor " << f;
+            return 0;
+    }
+}
+
+TEST_F(RenderTest, BlendFactorPairsGivePixelsAsGlDefinesThem) {
+    struct Case {
+        BlendFunc blend;
+        Color4B texel;  // premultiplied
+    };
+    const Color4B translucent{100, 50, 25, 128};
+    const Color4B opaque{200, 40, 10, 255};
+    const Case cases[] = {
+        {{blend::ONE, blend::ONE_MINUS_SRC_ALPHA}, translucent},
+        {{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA}, translucent},
+        {{blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, translucent},
+        {{blend::DST_ALPHA, blend::ZERO}, translucent},
+        {{blend::ONE, blend::ZERO}, translucent},
+        // Opaque pictures go down the no-blending path; the result must not change.
+        {{blend::ONE, blend::ONE_MINUS_SRC_ALPHA}, opaque},
+        {{blend::ONE, blend::ZERO}, opaque},
+    };
+    const float clear[4] = {0.2f, 0.4f, 0.6f, 0.6f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "blend " << c.blend.src << "," << c.blend.dst << " alpha " << int(c.texel.a));
+        RenderTexture* rt = RenderTexture::create(4, 4);
+        Sprite* s = spriteOver(solidTexture(c.texel), 0, 0, 4, 4);
+        s->setBlendFunc(c.blend);
+        rt->beginWithClear(clear[0], clear[1], clear[2], clear[3]);
+        s->visit();
+        rt->end();
+        RefPtr<Image> image(rt->newImage(true));
+        image->release();
+        const float src[4] = {c.texel.r / 255.f, c.texel.g / 255.f, c.texel.b / 255.f, c.texel.a / 255.f};
+        const Color4B got = image->pixelAt(1, 1);
+        const uint8_t gotChannels[4] = {got.r, got.g, got.b, got.a};
+        for (int ch = 0; ch < 4; ++ch) {
+            const float expected = src[ch] * factor(c.blend.src, src, clear, ch) +
+                                   clear[ch] * factor(c.blend.dst, src, clear, ch);
+            EXPECT_NEAR(gotChannels[ch], std::round(std::clamp(expected, 0.f, 1.f) * 255.f), 2.0)
+                << "channel " << ch;
+        }
+    }
+}
+
+TEST_F(RenderTest, AlphaOnlyColourMaskKeepsColourAndChangesAlpha) {
+    RenderTexture* rt = RenderTexture::create(4, 4);
+    Sprite* cutter = spriteOver(solidTexture({255, 255, 255, 255}, 4, 4), 0, 0, 2, 4);  // left half
+    cutter->setBlendFunc({blend::ZERO, blend::ONE_MINUS_SRC_ALPHA});
+    Sprite* painter = spriteOver(solidTexture({0, 0, 255, 255}), 0, 0, 4, 4);
+    rt->beginWithClear(1, 0, 0, 1);
+    renderer().setColorMask(false, false, false, true);
+    cutter->visit();  // only alpha is written: the left half becomes transparent, still red
+    renderer().setColorMask(true, true, true, true);
+    rt->end();
+    RefPtr<Image> image(rt->newImage(true));
+    image->release();
+    EXPECT_EQ(image->pixelAt(0, 2), (Color4B{255, 0, 0, 0}));
+    EXPECT_EQ(image->pixelAt(3, 2), (Color4B{255, 0, 0, 255}));
+    // The mask is back to all channels afterwards: a full draw paints colour again.
+    rt->begin();
+    painter->visit();
+    rt->end();
+    RefPtr<Image> painted(rt->newImage(true));
+    painted->release();
+    EXPECT_EQ(painted->pixelAt(0, 2), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, RenderTextureIsStoredBottomUpAndReadsBackEitherWay) {
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    Sprite* top = spriteOver(solidTexture({255, 0, 0, 255}), 0, 4, 8, 4);  // world y 4..8: the upper half
+    rt->beginWithClear(0, 0, 0, 0);
+    top->visit();
+    rt->end();
+    RefPtr<Image> upright(rt->newImage(true));
+    upright->release();
+    EXPECT_EQ(upright->pixelAt(3, 0), (Color4B{255, 0, 0, 255})) << "first row is the top";
+    EXPECT_EQ(upright->pixelAt(3, 7), (Color4B{0, 0, 0, 0}));
+    RefPtr<Image> stored(rt->newImage(false));
+    stored->release();
+    EXPECT_EQ(stored->pixelAt(3, 0), (Color4B{0, 0, 0, 0})) << "storage starts with the bottom row";
+    EXPECT_EQ(stored->pixelAt(3, 7), (Color4B{255, 0, 0, 255}));
+
+    // On screen its own sprite shows it the right way up.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    rt->setScale(16);
+    rt->setPosition(384, 512);  // covers 320..448 × 448..576
+    scene->addChild(rt);
+    host->step(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> screen = renderer().readScreenPixels(&w, &h);
+    ASSERT_EQ(w, 768);
+    const auto at = [&](int x, int yFromTop) { return screen[(size_t(yFromTop) * w + x) * 4]; };
+    EXPECT_EQ(at(384, 1024 - 560), 255) << "red above the centre";
+    EXPECT_EQ(at(384, 1024 - 464), 0) << "black below it";
+}
+
+TEST_F(RenderTest, ParkedSpritesAreCulledAndEmptyRenderTexturesDrawNothing) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Texture2D* texture = solidTexture({0, 255, 0, 255});
+    for (Vec2 p : {Vec2(200000, 200000), Vec2(10000, 500), Vec2(-5000, -5000)}) {
+        Sprite* parked = Sprite::createWithTexture(texture);
+        parked->setPosition(p);
+        scene->addChild(parked);
+    }
+    scene->addChild(RenderTexture::create(64, 64));  // never drawn into
+    host->step(1);
+    const Renderer::Stats& stats = renderer().stats();
+    EXPECT_EQ(stats.quads, 0u);
+    EXPECT_EQ(stats.drawCalls, 0u);
+    EXPECT_EQ(stats.culled, 3u);
+}
+
+TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
+    // Kept past the frames that drain the autorelease pool.
+    RefPtr<Texture2D> keepA(solidTexture({255, 0, 0, 128})), keepB(solidTexture({0, 128, 0, 128}));
+    Texture2D* a = keepA.get();
+    Texture2D* b = keepB.get();
+    const BlendFunc normal = BlendFunc::ALPHA_PREMULTIPLIED, additive = BlendFunc::ADDITIVE;
+    struct Item {
+        Texture2D* texture;
+        BlendFunc blend;
+    };
+    struct Case {
+        std::vector<Item> items;
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {{{a, normal}, {a, normal}, {a, normal}}, 1},
+        {{{a, normal}, {a, normal}, {b, normal}, {b, normal}, {a, normal}}, 3},
+        {{{a, normal}, {a, additive}, {a, normal}}, 3},
+        {{{a, normal}, {b, normal}, {a, normal}, {b, normal}}, 4},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            Sprite* s = Sprite::createWithTexture(c.items[i].texture);
+            s->setBlendFunc(c.items[i].blend);
+            s->setPosition(100.f + 10.f * float(i), 100);
+            scene->addChild(s);
+        }
+        Director::getInstance()->replaceScene(scene);
+        host->step(2);
+        EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.items.size() << " sprites";
+        EXPECT_EQ(renderer().stats().quads, unsigned(c.items.size()));
+    }
+}
+
+TEST_F(RenderTest, MissingOrBrokenPictureGivesOnePlaceholderAndOneLogLine) {
+    auto& cache = TextureCache::getInstance();
+    const std::string broken = (dataDir / "broken.png").string();
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(broken) << "not a picture at all";
+    for (const std::string& name : {std::string("no_such_picture.png"), broken}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        Texture2D* first = cache.addImage(name);
+        Texture2D* again = cache.addImage(name);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first, again);
+        EXPECT_TRUE(first->isPlaceholder());
+        EXPECT_GT(first->getPixelsWide(), 0);
+        EXPECT_TRUE(first->isOpaque());
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(logLines[0].rfind("TEXTURE: cannot load '" + name + "'", 0), 0u) << logLines[0];
+    }
+    // A sprite of a missing picture shows the placeholder's checks.
+    Sprite* sprite = Sprite::create("no_such_picture.png");
+    ASSERT_NE(sprite, nullptr);
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    sprite->setPosition(32, 32);
+    rt->beginWithClear(0, 0, 0, 0);
+    sprite->visit();
+    rt->end();
+    RefPtr<Image> image(rt->newImage(true));
+    image->release();
+    EXPECT_EQ(image->pixelAt(2, 2), (Color4B{255, 0, 255, 255}));
+    EXPECT_EQ(image->pixelAt(10, 2), (Color4B{255, 255, 255, 255}));
+}
+
+TEST_F(RenderTest, SavedPngKeepsAlphaAndLoadsBack) {
+    RenderTexture* rt = RenderTexture::create(6, 4);
+    Sprite* half = spriteOver(solidTexture({0, 0, 128, 128}), 0, 0, 3, 4);  // straight blue at alpha 128
+    rt->beginWithClear(0, 0, 0, 0);
+    half->visit();
+    rt->end();
+    ASSERT_TRUE(rt->saveToFile("saved.png"));
+    const std::string path = FileUtils::getInstance().getWritablePath() + "saved.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    RefPtr<Image> loaded(new Image());
+    loaded->release();
+    ASSERT_TRUE(loaded->initWithImageFile(path));
+    EXPECT_EQ(loaded->getWidth(), 6);
+    EXPECT_EQ(loaded->getHeight(), 4);
+    const Color4B left = loaded->pixelAt(1, 1), right = loaded->pixelAt(5, 1);
+    EXPECT_NEAR(left.b, 255, 2);
+    EXPECT_NEAR(left.a, 128, 2);
+    EXPECT_EQ(right.a, 0);
+
+    logLines.clear();
+    EXPECT_FALSE(rt->saveToFile("no_such_folder/deeper/x.png"));
+    EXPECT_FALSE(logLines.empty());
+}
+
+}  // namespace
