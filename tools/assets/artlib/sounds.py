@@ -245,7 +245,7 @@ def speech(text, out_wav, tmp, pitch=70, speed=150, voice="en+f3"):
     subprocess.run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, text],
                    check=True)
     # brighter and friendlier: a little higher, a touch of room, silence trimmed
-    subprocess.run(["sox", raw, "-r", str(RATE), "-c", "1", out_wav, "pitch", "250", "reverb", "20",
+    subprocess.run(["sox", "-R", raw, "-r", str(RATE), "-c", "1", out_wav, "pitch", "250", "reverb", "20",
                     "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%",
                     "reverse", "pad", "0", "0.1"], check=True)
     with wave.open(out_wav) as w:
