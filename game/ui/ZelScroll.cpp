@@ -108,6 +108,8 @@ void ZelScroll::touchOff(bool off) {
 }
 
 void ZelScroll::moveStripMenu(float duration, const Vec2& to) {
+    // A new move replaces one still running: a reset must not be undone by the end of a fling.
+    _stripMenu->stopAllActions();
     _stripMenu->runAction(MoveTo::create(duration, to));
 }
 
@@ -124,6 +126,7 @@ void ZelScroll::moveToPreviousPage() {
 }
 
 void ZelScroll::fling(const Vec2& to) {
+    _stripMenu->stopAllActions();
     _stripMenu->runAction(EaseBackOut::create(MoveTo::create(kFlingDuration, to)));
 }
 

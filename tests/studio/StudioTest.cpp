@@ -1,0 +1,458 @@
+// The design studio through the headless host: the real game launched, the studio opened on a saved
+// room picture, fingers and script events on the real scene, pixels read back from the surface.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/app/AppDelegate.h"
+#include "game/studio/Design.h"
+#include "game/ui/ZelImage.h"
+#include "game/ui/ZelScroll.h"
+#include "game/ui/ZelScrollingMenu.h"
+#include "platform/desktop/Host.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A room picture of the window's size: sky, floor and a big pink shape, opaque.
+void writeRoomPicture(const std::string& path) {
+    const int w = 768, h = 1024;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            const bool floor = y > 700;
+            const int dx = x - 384, dy = y - 420;
+            const bool shape = dx * dx + dy * dy < 180 * 180;
+            p[0] = shape ? 240 : floor ? 150 : 120;
+            p[1] = shape ? 170 : floor ? 110 : uint8_t(180 + y / 16);
+            p[2] = shape ? 180 : floor ? 70 : 235;
+            p[3] = 255;
+        }
+    }
+    Image image;
+    image.initWithRawData(std::move(rgba), w, h, false);
+    ASSERT_TRUE(image.saveToFile(path));
+}
+
+Vec2 centreOf(const Node* node) {
+    const Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+std::string line(const char* command, std::initializer_list<float> numbers) {
+    std::ostringstream out;
+    out << command;
+    for (float n : numbers) out << ' ' << n;
+    out << '\n';
+    return out.str();
+}
+
+class StudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/studio_test_XXXXXX";
+        dataDir = mkdtemp(pattern);
+        desktop::HostOptions options;
+        options.resourcesDir = ENG_RESOURCES_DIR;
+        options.dataDir = dataDir;
+        host = new desktop::Host(options);
+        ASSERT_TRUE(host->start(new AppDelegate()));
+        host->step();
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+        std::error_code ignored;
+        fs::remove_all(dataDir, ignored);
+    }
+
+    void SetUp() override { writeRoomPicture(roomPicturePath()); }
+
+    static std::string roomPicturePath() { return dataDir + "/" + Design::kRoomPictureFile; }
+
+    // A new studio as the running scene, past the first second (the back key's delay).
+    Design* openStudio() {
+        Director::getInstance()->replaceScene(Design::scene());
+        host->step(2);
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<Design*>(scene->getChildren().front());
+    }
+
+    void script(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(host->runScript(text, &error)) << error;
+    }
+    // Finger 0 down at the first point, one move event per further point, up at the last.
+    void stroke(const std::vector<Vec2>& points) {
+        std::string text = line("down 0", {points.front().x, points.front().y});
+        for (size_t i = 1; i < points.size(); ++i) text += line("move 0", {points[i].x, points[i].y});
+        text += line("up 0", {points.back().x, points.back().y});
+        script(text);
+    }
+    void press(const Node* button) { host->tap(centreOf(button)); }
+
+    static Color4B surfacePixel(Design* design, Vec2 p) {
+        Image* image = design->getDrawingSurface()->newImage(true);
+        const Color4B c = image->pixelAt(int(p.x), image->getHeight() - 1 - int(p.y));
+        image->release();
+        return c;
+    }
+    static bool surfaceIsEmpty(Design* design) {
+        Image* image = design->getDrawingSurface()->newImage(true);
+        bool empty = true;
+        for (size_t i = 3; i < image->getData().size() && empty; i += 4) empty = image->getData()[i] == 0;
+        image->release();
+        return empty;
+    }
+
+    static MenuItem* colourButton(Design* d, int tag) {
+        return static_cast<MenuItem*>(d->getColourStripUpper()->getStripMenu()->getChildByTag(tag));
+    }
+    static MenuItem* category(Design* d, int tag) {
+        return static_cast<MenuItem*>(d->getCategoryMenu()->getChildByTag(tag));
+    }
+    static MenuItem* stickerButton(Design* d, int tag) {
+        ZelScroll* strip = tag < 4000 ? d->getFirstStickerStrip() : d->getSecondStickerStrip();
+        return static_cast<MenuItem*>(strip->getStripMenu()->getChildByTag(tag));
+    }
+    // Opens the sticker strip of the button tagged `tag` and places its sticker (buttons on screen
+    // at the strip's start); it lands at (370, 450).
+    Sprite* placeSticker(Design* d, int tag = 3002) {
+        press(category(d, tag < 4000 ? 103 : 104));
+        host->advance(0.1f);
+        const int before = d->getStickerCount();
+        press(stickerButton(d, tag));
+        host->advance(0.6f);
+        EXPECT_EQ(d->getStickerCount(), before + 1)
+            << "sticker button " << tag << " at x " << centreOf(stickerButton(d, tag)).x;
+        return d->getSticker(d->getStickerCount() - 1);
+    }
+
+    static std::string dataDir;
+    static desktop::Host* host;
+};
+std::string StudioTest::dataDir;
+desktop::Host* StudioTest::host = nullptr;
+
+void expectColour(Color4B c, Color3B expected, int tolerance = 3) {
+    EXPECT_NEAR(c.r, expected.r, tolerance);
+    EXPECT_NEAR(c.g, expected.g, tolerance);
+    EXPECT_NEAR(c.b, expected.b, tolerance);
+    EXPECT_EQ(c.a, 255);
+}
+
+TEST(HueCycle, WalksTheColourWheelIn1530Steps) {
+    studio::HueCycle hue;
+    const std::vector<std::pair<int, Color3B>> corners = {
+        {255, {255, 0, 255}}, {510, {0, 0, 255}},    {765, {0, 255, 255}},
+        {1020, {0, 255, 0}},  {1275, {255, 255, 0}}, {1530, {255, 0, 0}},
+    };
+    int steps = 0;
+    for (const auto& [at, colour] : corners) {
+        while (steps < at) hue.step(), ++steps;
+        EXPECT_EQ(hue.colour(), colour) << "after " << at << " steps";
+    }
+    EXPECT_EQ(hue.phase, 1);
+    hue.step();
+    EXPECT_EQ(hue.colour(), (Color3B{255, 0, 1}));
+}
+
+TEST_F(StudioTest, OpensOnTheRoomPictureWithTheColourStripShowing) {
+    Design* d = openStudio();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->getRoomPicture()->getTexture()->isPlaceholder());
+    EXPECT_EQ(d->getRoomPicture()->getPosition(), Vec2(384, 567));
+    EXPECT_TRUE(d->getColourStripLower()->getStripMenu()->isVisible());
+    EXPECT_TRUE(d->getColourStripUpper()->getStripMenu()->isVisible());
+    EXPECT_FALSE(d->getBrushStrip()->getStripMenu()->isVisible());
+    EXPECT_FALSE(d->getFirstStickerStrip()->getStripMenu()->isVisible());
+    EXPECT_FALSE(d->getSecondStickerStrip()->getStripMenu()->isVisible());
+    EXPECT_EQ(d->getCurrentColour(), (Color3B{38, 43, 26}));
+    EXPECT_TRUE(surfaceIsEmpty(d));
+}
+
+TEST_F(StudioTest, OpensOnAnEmptyPictureWhenTheRoomPictureIsMissingOrUnreadable) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    for (const bool garbage : {false, true}) {
+        SCOPED_TRACE(garbage ? "unreadable" : "missing");
+        fs::remove(roomPicturePath());
+        if (garbage) std::ofstream(roomPicturePath()) << "not a picture at all";
+        lines.clear();
+        Design* d = openStudio();
+        ASSERT_NE(d, nullptr);
+        bool logged = false;
+        for (const auto& l : lines)
+            logged |= l.rfind("STUDIO: ", 0) == 0 && l.find(Design::kRoomPictureFile) != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_FALSE(d->getRoomPicture()->getTexture()->isPlaceholder());
+
+        // The empty picture is white paper, and painting on it works.
+        const std::string shot = dataDir + "/empty.png";
+        ASSERT_TRUE(host->screenshot(shot));
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(shot));
+        const Color4B paper = image.pixelAt(384, 1024 - 1 - 600);
+        EXPECT_EQ(paper.r, 255);
+        EXPECT_EQ(paper.g, 255);
+        EXPECT_EQ(paper.b, 255);
+        stroke({{200, 600}, {260, 600}});
+        EXPECT_FALSE(surfaceIsEmpty(d));
+    }
+    setLogSink(nullptr);
+}
+
+TEST_F(StudioTest, FirstStrokeUsesTheLastPencilsColourAndATapLeavesNoMark) {
+    Design* d = openStudio();
+    host->tap(Vec2(300, 800));
+    host->step();
+    EXPECT_TRUE(surfaceIsEmpty(d));
+
+    stroke({{150, 700}, {250, 700}, {350, 700}});
+    expectColour(surfacePixel(d, {250, 700}), {38, 43, 26});
+    expectColour(surfacePixel(d, {350, 700}), {38, 43, 26});  // the last stamp lies at the finger
+    EXPECT_EQ(surfacePixel(d, {250, 900}).a, 0);
+}
+
+TEST_F(StudioTest, EraserRemovesPaintAndKeepsTheColour) {
+    Design* d = openStudio();
+    press(colourButton(d, 2003));  // red
+    stroke({{150, 700}, {350, 700}});
+    expectColour(surfacePixel(d, {250, 700}), {235, 0, 0});
+
+    press(colourButton(d, 2001));
+    stroke({{150, 700}, {350, 700}});
+    EXPECT_EQ(surfacePixel(d, {250, 700}).a, 0);
+    EXPECT_EQ(d->getCurrentColour(), (Color3B{235, 0, 0}));
+
+    // Back to paint through the multicolour pencil: its strokes start in the colour chosen last.
+    press(colourButton(d, 2002));
+    script("down 0 200 500\n");
+    EXPECT_EQ(d->getBrushTemplate()->getColor(), (Color3B{235, 0, 0}));
+    EXPECT_EQ(d->getBrushTemplate()->getBlendFunc(), studio::kPaintBlend);
+    script("up 0 200 500\n");
+}
+
+TEST_F(StudioTest, MulticolourStrokeCyclesTheHuesOneStampAtATime) {
+    Design* d = openStudio();
+    press(colourButton(d, 2002));
+    ASSERT_TRUE(d->isMulticolour());
+    stroke({{100, 700}, {400, 700}});  // one move of 300 units: 301 stamps, 301 hue steps
+    EXPECT_EQ(d->getHueCycle().colour(), (Color3B{209, 0, 255}));
+    EXPECT_EQ(d->getHueCycle().phase, 2);
+    const Color4B early = surfacePixel(d, {150, 700}), late = surfacePixel(d, {390, 700});
+    EXPECT_GT(early.r, 200);
+    EXPECT_LT(early.b, 120);  // still red going magenta
+    EXPECT_GT(late.b, 200);   // past magenta towards blue
+    EXPECT_LT(late.r, 235);
+
+    stroke({{100, 600}, {200, 600}});  // the cycle goes on where it stopped
+    EXPECT_EQ(d->getHueCycle().colour(), (Color3B{108, 0, 255}));
+}
+
+TEST_F(StudioTest, EveryCategoryResetsEveryStrip) {
+    Design* d = openStudio();
+    ZelScroll* colours = d->getColourStripUpper();
+    const Vec2 start = colours->getStartPosition();
+    script("down 0 400 190\nmove 0 380 190\nmove 0 360 190\nmove 0 355 190\nup 0 355 190\n");
+    host->advance(0.3f);
+    ASSERT_LT(colours->getStripMenu()->getPositionX(), start.x - 40);
+
+    const std::vector<std::pair<int, std::vector<ZelScroll*>>> shown = {
+        {102, {d->getBrushStrip()}},
+        {103, {d->getFirstStickerStrip()}},
+        {104, {d->getSecondStickerStrip()}},
+        {101, {d->getColourStripLower(), d->getColourStripUpper()}},
+    };
+    for (const auto& [tag, visible] : shown) {
+        SCOPED_TRACE(tag);
+        press(category(d, tag));
+        host->advance(0.1f);
+        for (ZelScroll* strip : {d->getBrushStrip(), d->getColourStripLower(), d->getColourStripUpper(),
+                                 d->getFirstStickerStrip(), d->getSecondStickerStrip()}) {
+            const bool shows = std::find(visible.begin(), visible.end(), strip) != visible.end();
+            EXPECT_EQ(strip->getStripMenu()->isVisible(), shows);
+            EXPECT_EQ(strip->isDragDisabled(), !shows);
+            EXPECT_EQ(strip->getStripMenu()->getPosition(), strip->getStartPosition());
+        }
+    }
+}
+
+TEST_F(StudioTest, ClearingTwiceIsHarmlessAndStickerTagsStayUnique) {
+    Design* d = openStudio();
+    Sprite* first = placeSticker(d, 3002);
+    Sprite* second = placeSticker(d, 4003);
+    stroke({{150, 700}, {350, 700}});
+    ASSERT_FALSE(surfaceIsEmpty(d));
+
+    press(category(d, 105));
+    press(category(d, 105));
+    host->step();
+    EXPECT_TRUE(surfaceIsEmpty(d));
+    for (Sprite* s : {first, second}) {
+        EXPECT_GT(s->getPositionX(), 1e7f);
+        EXPECT_GT(s->getPositionY(), 1e7f);
+        EXPECT_EQ(s->getParent(), d);  // parked, not removed
+    }
+    EXPECT_TRUE(d->getSecondStickerStrip()->getStripMenu()->isVisible());  // the strip stays
+
+    Sprite* third = placeSticker(d, 3004);
+    EXPECT_EQ(first->getTag(), 999999);
+    EXPECT_EQ(second->getTag(), 1000000);
+    EXPECT_EQ(third->getTag(), 1000001);
+    EXPECT_EQ(third->getPosition(), Vec2(370, 450));
+}
+
+TEST_F(StudioTest, ClearDuringAStickersFlightKeepsItParked) {
+    Design* d = openStudio();
+    press(category(d, 103));
+    host->advance(0.1f);
+    press(stickerButton(d, 3002));
+    press(category(d, 105));
+    host->advance(0.6f);
+    EXPECT_GT(d->getSticker(0)->getPositionX(), 1e7f);
+}
+
+TEST_F(StudioTest, NewStickerFliesFromTheFingerAndTheNewestWinsTheHitTest) {
+    Design* d = openStudio();
+    press(category(d, 103));
+    host->advance(0.1f);
+    MenuItem* button = stickerButton(d, 3004);
+    const Vec2 finger = centreOf(button);
+    host->tap(finger);
+    Sprite* sticker = d->getSticker(0);
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_EQ(sticker->getPosition(), finger);
+    EXPECT_NE(sticker->getPictureName().find("Category1_Clip_Art_4.png"), std::string::npos);
+    host->advance(0.25f);
+    EXPECT_NE(sticker->getPosition(), Vec2(370, 450));
+    host->advance(0.3f);
+    EXPECT_EQ(sticker->getPosition(), Vec2(370, 450));
+
+    press(category(d, 104));
+    host->advance(0.1f);
+    press(stickerButton(d, 4002));
+    host->advance(0.6f);
+    Sprite* later = d->getSticker(1);
+    EXPECT_NE(later->getPictureName().find("Category2_Clip_Art_2.png"), std::string::npos);
+    script("down 0 370 450\n");
+    EXPECT_EQ(d->getSelectedStickerTag(), later->getTag());
+    script("up 0 370 450\n");
+    EXPECT_EQ(d->getSelectedStickerTag(), 0);
+}
+
+TEST_F(StudioTest, StickerDraggedIntoThePanelsStaysButTurns) {
+    Design* d = openStudio();
+    Sprite* sticker = placeSticker(d);
+    script("down 0 370 450\nmove 0 380 300\n");
+    EXPECT_EQ(sticker->getPosition(), Vec2(370, 450));
+    EXPECT_TRUE(sticker->isFlippedX());  // moving right
+    script("move 0 375 305\n");
+    EXPECT_FALSE(sticker->isFlippedX());
+    script("move 0 375 311\n");
+    EXPECT_EQ(sticker->getPosition(), Vec2(375, 311));
+    EXPECT_FALSE(sticker->isFlippedX());  // straight up
+    script("move 0 420 500\nup 0 420 500\n");
+    EXPECT_EQ(sticker->getPosition(), Vec2(420, 500));
+    EXPECT_TRUE(sticker->isFlippedX());
+    EXPECT_TRUE(surfaceIsEmpty(d));  // dragging a sticker paints nothing
+}
+
+TEST_F(StudioTest, PinchStaysBetweenOnceAndThreeTimesAndKeepsTheFingersPoints) {
+    Design* d = openStudio();
+    Sprite* sticker = placeSticker(d);
+    const float a = sticker->getContentSize().width * 0.1f;  // well inside the sticker
+    const float x = 370, y = 450;
+
+    std::string text = line("down 0", {x - a, y}) + line("down 1", {x + a, y});
+    text += line("move 0", {x - 2 * a, y, 1, x + 2 * a, y});  // twice as far apart
+    script(text);
+    EXPECT_NEAR(sticker->getScale(), 2.f, 1e-4f);
+    EXPECT_NEAR(sticker->getPositionX(), x, 1e-3f);
+    EXPECT_EQ(d->getTouchMode(), 2);
+
+    script(line("move 0", {x - 8 * a, y, 1, x + 8 * a, y}));
+    EXPECT_FLOAT_EQ(sticker->getScale(), 3.f);
+    EXPECT_NEAR(sticker->getPositionX(), x, 1e-3f);
+    script(line("move 0", {x - a / 2, y, 1, x + a / 2, y}));
+    EXPECT_FLOAT_EQ(sticker->getScale(), 1.f);
+    EXPECT_NEAR(sticker->getPositionX(), x, 1e-3f);
+
+    // One finger moving away from the other: the sticker grows about the still finger.
+    script(line("move 0", {x - a, y, 1, x + a / 2, y}));
+    const float grown = sticker->getScale();
+    EXPECT_NEAR(grown, 1.5f, 1e-4f);
+    EXPECT_NEAR(sticker->getPositionX(), x - a / 4, 1e-2f);  // the still finger's point stays under it
+    script(line("up 1", {x + a / 2, y}) + line("up 0", {x - a, y}));
+    EXPECT_EQ(d->getTouchMode(), 1);
+
+    // A first finger outside the sticker does not resize it.
+    const float outside = sticker->getBoundingBox().size.width;
+    script(line("down 0", {x - outside, y}) + line("down 1", {x + a, y}) +
+           line("move 0", {x - 2 * outside, y, 1, x + 3 * a, y}) + line("up 1", {x + 3 * a, y}) +
+           line("up 0", {x - 2 * outside, y}));
+    EXPECT_FLOAT_EQ(sticker->getScale(), grown);
+}
+
+TEST_F(StudioTest, HomeReturnsToTheMainScreen) {
+    Design* d = openStudio();
+    press(d->getHomeButton());
+    host->step(2);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_STREQ(scene->getChildren().front()->className(), "MainScreen");
+}
+
+// The pictures to look at: the room picture, strokes in three colours and the rainbow, and three
+// stickers (one mirrored, one pinched larger).
+TEST_F(StudioTest, AcceptanceScreenshots) {
+    Design* d = openStudio();
+    // Red, cornflower blue and orange: pencils on screen at the strip's start.
+    const std::vector<std::pair<int, float>> colours = {{2003, 760}, {2005, 720}, {2008, 680}};
+    for (const auto& [tag, y] : colours) {
+        press(colourButton(d, tag));
+        stroke({{80, y}, {200, y + 40}, {320, y - 20}, {440, y + 30}, {560, y}, {680, y + 20}});
+    }
+    press(colourButton(d, 2002));
+    stroke({{80, 900}, {250, 960}, {420, 880}, {600, 950}, {700, 890}});
+    press(colourButton(d, 2006));
+    stroke({{100, 340}, {660, 340}});
+    host->advance(0.3f);
+    ASSERT_TRUE(host->screenshot(std::string(STUDIO_SHOTS_DIR) + "/studio_strokes.png"));
+
+    Sprite* left = placeSticker(d, 4003);
+    host->advance(0.1f);
+    script("drag 370 450 180 560 0.3\n");  // ends moving left: not mirrored
+    Sprite* right = placeSticker(d, 4003);
+    host->advance(0.1f);
+    script("drag 370 450 590 560 0.3\n");  // ends moving right: mirrored
+    Sprite* big = placeSticker(d, 3004);
+    const float a = big->getContentSize().width * 0.1f;
+    script(line("down 0", {370 - a, 450}) + line("down 1", {370 + a, 450}) +
+           line("move 0", {370 - 2 * a, 450, 1, 370 + 2 * a, 450}) + line("up 1", {370 + 2 * a, 450}) +
+           line("up 0", {370 - 2 * a, 450}));
+    host->step();
+    EXPECT_FALSE(left->isFlippedX());
+    EXPECT_TRUE(right->isFlippedX());
+    EXPECT_NEAR(big->getScale(), 2.f, 1e-3f);
+    host->advance(0.3f);
+    ASSERT_TRUE(host->screenshot(std::string(STUDIO_SHOTS_DIR) + "/studio_stickers.png"));
+
+    press(category(d, 102));
+    host->advance(0.2f);
+    ASSERT_TRUE(host->screenshot(std::string(STUDIO_SHOTS_DIR) + "/studio_brushes.png"));
+}
+
+}  // namespace
