@@ -33,6 +33,12 @@ public:
 
 protected:
     Action() = default;
+    /// For create(): hands a new action to the autorelease pool.
+    template <class T>
+    static T* autoreleased(T* action) {
+        action->autorelease();
+        return action;
+    }
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
@@ -50,6 +56,9 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    /// Elapsed times this close to the end count as the end, so sums of frame steps (30 × 1/60 s in
+    /// float) finish on the frame they should.
+    static constexpr float TIME_EPSILON = 1e-4f;
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;

@@ -202,7 +202,7 @@ protected:
     static void collect(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) { list.push_back(a); }
     static void collect(std::vector<FiniteTimeAction*>& list, std::nullptr_t) { list.push_back(nullptr); }
     std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<float> _ends;                 // cumulative end times (fractions)
+    std::vector<float> _starts;               // start time of each action (seconds)
     int _current = -1;
     bool _currentStarted = false;
 };
@@ -228,6 +228,7 @@ protected:
     static void collect(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) { list.push_back(a); }
     static void collect(std::vector<FiniteTimeAction*>& list, std::nullptr_t) { list.push_back(nullptr); }
     std::vector<FiniteTimeAction*> _actions;  // retained
+    std::vector<uint8_t> _finished;            // per action: reached its end in this run
 };
 
 class Repeat : public ActionInterval {
@@ -251,6 +252,7 @@ public:
     RepeatForever* clone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void stop() override;
     bool isDone() const override { return false; }
     ~RepeatForever() override;
 
@@ -276,7 +278,8 @@ private:
     bool _restore = false;
 };
 
-/// Shows an animation's frames on a sprite (setTexture(file) per frame).
+/// Shows an animation's frames on a sprite (like setTexture(file) per frame: the picture rectangle follows
+/// each picture). The pictures are looked up once, when the action first starts.
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
@@ -288,6 +291,7 @@ public:
 
 protected:
     Animation* _animation = nullptr;  // retained
+    std::vector<Texture2D*> _textures;  // the frames' pictures, loaded once, retained
     int _lastFrame = -1;
     std::string _originalPicture;
 };

@@ -5,6 +5,7 @@
 // released when the host drains the pool at the end of the frame. Plain pointers in fields do not own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -20,6 +20,8 @@ class TextureCache;
 class Director {
 public:
     static Director* getInstance();
+    /// The director if one exists and is not being torn down, else null (never creates one).
+    static Director* getInstanceIfExists();
     /// Tears everything down (tests and the host's exit).
     static void destroyInstance();
 
@@ -65,7 +67,8 @@ public:
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     TextureCache* getTextureCache() const;
-    Renderer* getRenderer() const { return _renderer; }
+    /// The shared renderer (made on first use; its GL objects need initGL from the host).
+    Renderer* getRenderer() const;
 
 private:
     Director();
@@ -82,7 +85,6 @@ private:
     EventDispatcher* _eventDispatcher = nullptr;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
-    Renderer* _renderer = nullptr;
 };
 
 }  // namespace eng

@@ -32,6 +32,7 @@ public:
     /// Runs due timers. dt is scaled by the time scale.
     void update(float dt);
     void setTimeScale(float s) { _timeScale = s; }
+    float getTimeScale() const { return _timeScale; }
 
 private:
     struct Impl;

@@ -97,6 +97,8 @@ public:
     bool isCascadeColorEnabled() const { return _cascadeColor; }
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
+    /// The displayed colour and opacity, colour premultiplied by opacity (vertex colour of pictures).
+    Color4B getPremultipliedDisplayedColor() const;
 
     // Hierarchy
     virtual void addChild(Node* child);

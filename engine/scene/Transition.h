@@ -29,6 +29,8 @@ public:
 
 protected:
     TransitionScene() = default;
+    /// True while the director is making the incoming scene the running one.
+    bool handsOver() const;
     /// Which scene draws on top while both are shown.
     bool _inSceneOnTop = true;
     Scene* _inScene = nullptr;   // retained
