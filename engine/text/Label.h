@@ -19,7 +19,8 @@ public:
                                        TextHAlignment hAlign = TextHAlignment::LEFT,
                                        TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlign = TextHAlignment::LEFT,
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     const char* className() const override { return "Label"; }
     ~Label() override;
@@ -45,6 +46,10 @@ public:
 
 protected:
     Label() = default;
+    /// Both create functions end here once the font file is chosen.
+    static Label* createWithFont(const std::string& text, const std::string& name,
+                                 const std::string& fontPath, bool fallback, float fontSize,
+                                 const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
     void relayout();
 
     std::string _text, _fontPath, _family;

@@ -1,0 +1,148 @@
+#include "engine/text/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace eng::text {
+
+namespace {
+
+// Where fontconfig gives nothing at all (no configuration on the machine).
+const char* const kLastResortFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+struct Library {
+    FT_Library freetype = nullptr;
+    std::unordered_map<std::string, FT_Face> faces;
+    std::unordered_map<std::string, FontChoice> systemFonts;  // by family
+    std::unordered_set<std::string> reported;
+
+    Library() {
+        if (FT_Init_FreeType(&freetype) != 0) {
+            log("TEXT: FreeType does not start; labels stay empty");
+            freetype = nullptr;
+        }
+    }
+    ~Library() {
+        for (auto& [path, face] : faces)
+            if (face) FT_Done_Face(face);
+        if (freetype) FT_Done_FreeType(freetype);
+    }
+    void reportOnce(const std::string& what, const char* format, const std::string& a, const std::string& b) {
+        if (reported.insert(what).second) log(format, a.c_str(), b.c_str());
+    }
+};
+
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+bool endsWithFontExtension(const std::string& name) {
+    if (name.size() < 4) return false;
+    const char* ext = name.c_str() + name.size() - 4;
+    return strcasecmp(ext, ".ttf") == 0 || strcasecmp(ext, ".otf") == 0 || strcasecmp(ext, ".ttc") == 0;
+}
+
+bool containsWord(const std::string& text, const char* word) {
+    return strcasestr(text.c_str(), word) != nullptr;
+}
+
+// Asks fontconfig for the family; `exact` tells whether the match really is that family.
+std::string matchFamily(const std::string& family, bool& exact) {
+    exact = false;
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (containsWord(family, "bold")) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return {};
+    std::string path;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<char*>(file);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (name && strcasecmp(reinterpret_cast<char*>(name), family.c_str()) == 0) exact = true;
+    FcPatternDestroy(match);
+    return path;
+}
+
+std::string defaultFontPath() {
+    bool exact = false;
+    std::string path = matchFamily("sans-serif", exact);
+    if (!path.empty() && faceFor(path)) return path;
+    for (const char* candidate : kLastResortFonts)
+        if (faceFor(candidate)) return candidate;
+    return {};
+}
+
+}  // namespace
+
+FT_FaceRec_* faceFor(const std::string& path) {
+    Library& lib = library();
+    auto it = lib.faces.find(path);
+    if (it != lib.faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (!lib.freetype || path.empty() || FT_New_Face(lib.freetype, path.c_str(), 0, &face) != 0)
+        face = nullptr;
+    // A face without a Unicode map cannot show our text; treat it as unreadable.
+    if (face && FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps == 0) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    lib.faces.emplace(path, face);
+    return face;
+}
+
+FontChoice findSystemFont(const std::string& family) {
+    Library& lib = library();
+    if (auto it = lib.systemFonts.find(family); it != lib.systemFonts.end()) return it->second;
+
+    FontChoice choice;
+    if (endsWithFontExtension(family)) {
+        std::string file = FileUtils::getInstance().fullPathForFilename(family);
+        if (!file.empty() && faceFor(file)) choice.path = file;
+    }
+    if (choice.path.empty()) {
+        bool exact = false;
+        std::string path = matchFamily(family, exact);
+        if (!path.empty() && faceFor(path)) {
+            choice.path = path;
+            choice.fallback = !exact;
+        } else {
+            choice.path = defaultFontPath();
+            choice.fallback = true;
+        }
+        if (choice.fallback)
+            lib.reportOnce("family:" + family, "TEXT: font family \"%s\" is not installed; using %s", family,
+                           choice.path.empty() ? std::string("no font (labels stay empty)") : choice.path);
+    }
+    lib.systemFonts.emplace(family, choice);
+    return choice;
+}
+
+FontChoice findFontFile(const std::string& fontFile) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
+    if (!path.empty() && faceFor(path)) return {path, false};
+    FontChoice choice{defaultFontPath(), true};
+    library().reportOnce("file:" + fontFile, "TEXT: font file \"%s\" cannot be read; using %s", fontFile,
+                         choice.path.empty() ? std::string("no font (labels stay empty)") : choice.path);
+    return choice;
+}
+
+}  // namespace eng::text
