@@ -419,7 +419,7 @@ def injury_picture(i, cleaned=False):
 def dust_picture(i):
     """Grey-brown dirt over the whole toe."""
     t = Toe(i)
-    w, h = int(t.r0 * 2.7), int(t.r0 * 3.4)
+    w, h = int(t.r0 * 2.8), int(t.r0 * 3.8)
     surf, ctx, fr = toe_canvas(t, w, h)
     rnd = random.Random(30 + i)
     body, tps = foot_paths(fr)
