@@ -49,7 +49,7 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheStartOfTheNextFrame) {
 
     auto* b = LoggingScene::create(&log, 'b');
     bool restRan = false;
-    Node* n = addNode(10, 10, a);
+    RefPtr<Node> n(addNode(10, 10, a));
     n->scheduleOnce(
         [&](float) {
             director->replaceScene(b);

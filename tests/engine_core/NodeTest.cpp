@@ -164,8 +164,8 @@ TEST_F(NodeTest, RemoveWithCleanupStopsActionsTimersAndListeners) {
     int ticks = 0;
     n->runAction(RepeatForever::create(MoveBy::create(1, Vec2(1, 0))));
     n->schedule([&](float) { ++ticks; }, 0, "tick");
-    auto* l = EventListenerTouchOneByOne::create();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    RefPtr<EventListenerTouchOneByOne> l(EventListenerTouchOneByOne::create());
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l.get(), n);
     step();
     EXPECT_EQ(ticks, 1);
     n->removeFromParent();
