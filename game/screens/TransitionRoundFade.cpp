@@ -1,7 +1,10 @@
 #include "game/screens/TransitionRoundFade.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 using namespace eng;
@@ -23,9 +26,24 @@ void TransitionRoundFade::onEnter() {
     TransitionScene::onEnter();
     _inScene->setVisible(false);
 
+    // The picture is a disc that lets the scenes show through where it is opaque; around it the
+    // colour covers everything, so the opening closes to a small round window and opens again.
     const Size win = Director::getInstance()->getWinSize();
     auto* picture = Sprite::create(kPicture);
-    picture->setColor(_color);
+    picture->setBlendFunc({blend::ZERO, blend::SRC_ALPHA});
+    const Size disc = picture->getContentSize();
+    const float reach = std::max(win.width, win.height) * 2;  // beyond the window at scale 1
+    const Color4B cover{_color.r, _color.g, _color.b, 255};
+    const Rect surround[4] = {{-reach, -reach, reach, disc.height + 2 * reach},
+                              {disc.width, -reach, reach, disc.height + 2 * reach},
+                              {0, -reach, disc.width, reach},
+                              {0, disc.height, disc.width, reach}};
+    for (const Rect& r : surround) {
+        auto* band = LayerColor::create(cover, r.size.width, r.size.height);
+        band->setIgnoreAnchorPointForPosition(true);
+        band->setPosition(r.origin);
+        picture->addChild(band);
+    }
     picture->setPosition(win.width / 2, win.height / 2);
     picture->setScale(kOpenScale);
     addChild(picture, 2, kPictureTag);

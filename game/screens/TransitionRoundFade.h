@@ -1,13 +1,15 @@
-// The round fade between screens: a picture with a round opening shrinks from scale 17 (opening wider
-// than the window) to 1 over the outgoing scene, the scenes swap behind it, and it grows back to 17
-// over the incoming scene. Input is off for the whole run (the base transition's rule).
+// The round fade between screens: a round opening in a plain colour (black unless given) closes from
+// scale 17 (wider than the window) to 1 over the outgoing scene, the scenes swap behind it, and it
+// opens back to 17 over the incoming scene. The opening is the disc picture "round_fade_mask.png",
+// drawn as a mask, with the colour all around it. Input is off for the whole run (the base
+// transition's rule).
 #pragma once
 
 #include "engine/scene/Transition.h"
 
 class TransitionRoundFade : public eng::TransitionScene {
 public:
-    /// The picture is tinted with `color` (black unless given).
+    /// `color` fills everything outside the opening.
     static TransitionRoundFade* create(float duration, eng::Scene* incoming,
                                        const eng::Color3B& color = eng::Color3B::BLACK);
     const char* className() const override { return "TransitionRoundFade"; }
