@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioDecoder.h"
-#include "engine/base/Log.h"
+#include "tests/storage/LogCapture.h"
 
 namespace {
 const std::string kData = ENG_TEST_DATA_DIR "/";
@@ -27,13 +27,9 @@ TEST(AudioDecoder, DecodesMpeg4AndMp3ToStereoAtTheDeviceRate) {
 }
 
 TEST(AudioDecoder, ABrokenFileGivesNothingAndOneLogLine) {
-    std::vector<std::string> lines;
-    eng::setLogQuiet(true);
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     EXPECT_FALSE(eng::audio::decodeToPcm(kData + "broken.m4a", 44100, 2));
     EXPECT_LT(eng::audio::probeDuration(kData + "broken.m4a"), 0);
-    eng::setLogSink(nullptr);
-    eng::setLogQuiet(false);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("AUDIO: ", 0), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("AUDIO: ", 0), 0u);
 }

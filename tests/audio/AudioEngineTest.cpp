@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/storage/LogCapture.h"
 
 using eng::AudioEngine;
 
@@ -15,23 +15,18 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::FileUtils::getInstance().setSearchPaths({ENG_TEST_DATA_DIR});
-        eng::setLogQuiet(true);
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         AudioEngine::destroyInstance();
         AudioEngine::useSilentBackend();
     }
-    void TearDown() override {
-        AudioEngine::destroyInstance();
-        eng::setLogSink(nullptr);
-        eng::setLogQuiet(false);
-    }
+    void TearDown() override { AudioEngine::destroyInstance(); }
     AudioEngine& audio() { return AudioEngine::getInstance(); }
     std::vector<unsigned> liveIds() {
         std::vector<unsigned> ids;
         for (const auto& e : audio().state().effects) ids.push_back(e.id);
         return ids;
     }
-    std::vector<std::string> logLines;
+    LogCapture log;
+    std::vector<std::string>& logLines = log.lines;
 };
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/base/Log.h"
 #include "engine/core/Application.h"
+#include "tests/storage/LogCapture.h"
 
 namespace {
 
@@ -64,15 +64,11 @@ TEST_F(OpenUrlTest, TheUrlIsPassedAsOneArgumentWithoutAShell) {
 
 TEST_F(OpenUrlTest, WithoutXdgOpenOrWithAnOptionLikeUrlItLogsAndReturnsFalse) {
     TestApp app;
-    std::vector<std::string> lines;
-    eng::setLogQuiet(true);
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     EXPECT_FALSE(app.openURL("--help"));
     EXPECT_FALSE(app.openURL(""));
     setenv("PATH", (dir + "/nothing-here").c_str(), 1);
     EXPECT_FALSE(app.openURL("https://example.org/"));
-    eng::setLogSink(nullptr);
-    eng::setLogQuiet(false);
-    ASSERT_EQ(lines.size(), 3u);
-    for (const auto& line : lines) EXPECT_EQ(line.rfind("APP: ", 0), 0u) << line;
+    ASSERT_EQ(log.lines.size(), 3u);
+    for (const auto& line : log.lines) EXPECT_EQ(line.rfind("APP: ", 0), 0u) << line;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "platform/desktop/Host.h"
+#include "tests/storage/LogCapture.h"
 
 using eng::ParticleSystemQuad;
 
@@ -27,17 +28,15 @@ protected:
         host = std::make_unique<eng::desktop::Host>(options);
         ASSERT_TRUE(host->start(new EmptySceneApp()));
         host->step();
-        eng::setLogQuiet(true);
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        log = std::make_unique<LogCapture>();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
-        eng::setLogQuiet(false);
+        log.reset();
         host.reset();
     }
     eng::Scene* scene() { return eng::Director::getInstance()->getRunningScene(); }
     std::unique_ptr<eng::desktop::Host> host;
-    std::vector<std::string> logLines;
+    std::unique_ptr<LogCapture> log;
 };
 
 }  // namespace
@@ -49,26 +48,26 @@ TEST_F(ParticleSystemTest, PicturesComeFromTheEmbeddedDataOrTheFileName) {
     EXPECT_FALSE(embedded->getTexture()->isPlaceholder());
     // Decoded once per file: a second system shares the texture.
     EXPECT_EQ(ParticleSystemQuad::create("embedded.plist")->getTexture(), embedded->getTexture());
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log->lines.empty());
 
     ParticleSystemQuad* fallback = ParticleSystemQuad::create("broken_embedded.plist");
     ASSERT_NE(fallback->getTexture(), nullptr);
     EXPECT_EQ(fallback->getTexture()->getPixelsWide(), 4);  // dot.png
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLines[0].rfind("PARTICLES: ", 0), 0u);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].rfind("PARTICLES: ", 0), 0u);
 }
 
 TEST_F(ParticleSystemTest, ABrokenOrMissingDescriptionGivesAnEmptySystemAndALogLine) {
     for (const char* name : {"broken.plist", "no_such_file.plist"}) {
-        logLines.clear();
+        log->lines.clear();
         ParticleSystemQuad* system = ParticleSystemQuad::create(name);
         ASSERT_NE(system, nullptr);
         EXPECT_FALSE(system->isLoaded());
         scene()->addChild(system);
         host->step(30);
         EXPECT_TRUE(system->isEmpty());
-        ASSERT_EQ(logLines.size(), 1u) << name;
-        EXPECT_NE(logLines[0].find(name), std::string::npos);
+        ASSERT_EQ(log->lines.size(), 1u) << name;
+        EXPECT_NE(log->lines[0].find(name), std::string::npos);
         system->removeFromParent();
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -10,18 +11,6 @@
 using eng::KeyValueStore;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::setLogQuiet(true);
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        eng::setLogSink(nullptr);
-        eng::setLogQuiet(false);
-    }
-};
 
 void writeEveryType(KeyValueStore& store) {
     store.setBoolForKey("bool", true);

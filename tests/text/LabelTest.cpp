@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
+#include "tests/storage/LogCapture.h"
 
 using eng::Label;
 using eng::Size;
@@ -17,18 +17,6 @@ using eng::TextVAlignment;
 namespace {
 
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::setLogQuiet(true);
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        eng::setLogSink(nullptr);
-        eng::setLogQuiet(false);
-    }
-};
 
 // The box around every glyph of a layout.
 eng::Rect inkOf(const eng::text::TextBlock& block) {
