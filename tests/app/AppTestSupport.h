@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Inspector.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
+#include "game/bridge/JavaSide.h"
 #include "platform/desktop/Host.h"
 
 namespace apptest {
@@ -37,6 +39,21 @@ inline int journalCount(const std::string& operation) {
         count += entry.operation == operation;
     return count;
 }
+
+// Records the Java side's calls ("Class.method") instead of serving them: no video ever pays out.
+class RecordingSide : public game::bridge::JavaSide {
+public:
+    explicit RecordingSide(std::vector<std::string>* calls) : _calls(calls) {}
+    void callStaticVoid(const char* className, const char* method) override {
+        _calls->push_back(std::string(className) + "." + method);
+    }
+    float callStaticFloat(const char*, const char*, const std::string&, float fallback) override {
+        return fallback;
+    }
+
+private:
+    std::vector<std::string>* _calls;
+};
 
 class HostTest : public ::testing::Test {
 protected:

@@ -1,7 +1,9 @@
 // The launch sequence, the splash screen and the background / foreground pair, in the headless host.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "engine/audio/AudioEngine.h"
@@ -11,6 +13,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
+#include "game/bridge/JavaCallbacks.h"
 
 namespace apptest {
 
@@ -41,6 +44,11 @@ TEST_F(LaunchTest, FirstLaunchWritesTheStartUpKeysAndNoDataFlag) {
     EXPECT_FALSE(eng::Director::getInstance()->isDisplayStats());
     EXPECT_DOUBLE_EQ(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(journalCount("setTrackerWithTrackingId"), 1);
+
+    const eng::GLContextAttrs& gl = eng::GLView::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{gl.redBits, gl.greenBits, gl.blueBits, gl.alphaBits, gl.depthBits,
+                                gl.stencilBits, gl.multisamplingCount}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 }
 
 TEST_F(LaunchTest, LaterLaunchesClearExactlyOneDataFlag) {
@@ -127,6 +135,22 @@ TEST_F(LaunchTest, MainScreenBackKeyClosesTheGameOnTheDesktop) {
     host->step(1);
     EXPECT_EQ(journalCount("getInstance"), 1);
     EXPECT_TRUE(host->isFinished());
+}
+
+TEST_F(LaunchTest, JavaCallBacksReachTheDirectorOnceLaunched) {
+    launch();
+    host->step(1);
+    game::bridge::PauseView();
+    EXPECT_TRUE(eng::Director::getInstance()->isPaused());
+    game::bridge::ResumeView();
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+
+    std::vector<std::string> calls;
+    game::bridge::setJavaSide(std::make_unique<RecordingSide>(&calls));
+    game::bridge::ScaleMyView("40");
+    game::bridge::setJavaSide(nullptr);
+    EXPECT_FLOAT_EQ(ScalePixels, 41.f);
+    EXPECT_TRUE(calls.empty()) << "a scene is running: the task bar stays";
 }
 
 }  // namespace

@@ -9,26 +9,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/bridge/JavaCallbacks.h"
-#include "game/bridge/JavaSide.h"
 #include "game/bridge/demoClass.h"
 
 namespace apptest {
 namespace {
-
-// A Java side whose videos pay out only when the test says so.
-class LaterRewardSide : public game::bridge::JavaSide {
-public:
-    explicit LaterRewardSide(std::vector<std::string>* calls) : _calls(calls) {}
-    void callStaticVoid(const char* className, const char* method) override {
-        _calls->push_back(std::string(className) + "." + method);
-    }
-    float callStaticFloat(const char*, const char*, const std::string&, float fallback) override {
-        return fallback;
-    }
-
-private:
-    std::vector<std::string>* _calls;
-};
 
 class RewardTest : public ::testing::Test {
 protected:
@@ -62,7 +46,7 @@ TEST_F(RewardTest, DesktopVideoPaysOutAtOnceAndTheUnlockSurvivesARestart) {
 
 TEST_F(RewardTest, TwoRequestsBeforeTheRewardUnlockOnlyTheSecondItem) {
     std::vector<std::string> calls;
-    game::bridge::setJavaSide(std::make_unique<LaterRewardSide>(&calls));
+    game::bridge::setJavaSide(std::make_unique<RecordingSide>(&calls));
     demoClass::showVideoAd("item1");
     demoClass::showVideoAd("item2");
     EXPECT_FALSE(demoClass::isItemUnlock("item2"));
