@@ -4,32 +4,39 @@
 #include "game/bridge/JavaSide.h"
 #include "game/bridge/Journal.h"
 
+using game::bridge::boolText;
 using game::bridge::journal;
 
+namespace {
+
+// Journals the operation, then calls the static void Java method that serves it.
+void callJava(const char* operation, const char* className, const char* method,
+              std::vector<std::string> arguments = {}) {
+    journal(operation, std::move(arguments));
+    game::bridge::javaSide().callStaticVoid(className, method);
+}
+
+}  // namespace
+
 void demoClass::getInstance() {
-    journal("getInstance");
-    game::bridge::javaSide().callStaticVoid("AppActivity", "getInstance");
+    callJava("getInstance", "AppActivity", "getInstance");
 }
 
 void demoClass::ZelPromotion_ShowMoreButton() {
-    journal("ZelPromotion_ShowMoreButton");
-    game::bridge::javaSide().callStaticVoid("AppActivity", "showMore");
+    callJava("ZelPromotion_ShowMoreButton", "AppActivity", "showMore");
 }
 
 void demoClass::ZelPromotion_HideMoreButton() {
-    journal("ZelPromotion_HideMoreButton");
-    game::bridge::javaSide().callStaticVoid("AppActivity", "hideMore");
+    callJava("ZelPromotion_HideMoreButton", "AppActivity", "hideMore");
 }
 
 void demoClass::ZelPromotion_ShowHomeScreenPopup(bool homeScreenShowing) {
-    journal("ZelPromotion_ShowHomeScreenPopup", {game::bridge::boolText(homeScreenShowing)});
-    game::bridge::javaSide().callStaticVoid("AppActivity",
-                                            homeScreenShowing ? "mainScreenTrue" : "mainScreenFalse");
+    callJava("ZelPromotion_ShowHomeScreenPopup", "AppActivity",
+             homeScreenShowing ? "mainScreenTrue" : "mainScreenFalse", {boolText(homeScreenShowing)});
 }
 
 void demoClass::ShowFullScreenAd() {
-    journal("ShowFullScreenAd");
-    game::bridge::javaSide().callStaticVoid("ZelActivity", "showInterstitialAd");
+    callJava("ShowFullScreenAd", "ZelActivity", "showInterstitialAd");
 }
 
 void demoClass::showVideoAd(const std::string& itemKey) {
@@ -53,28 +60,23 @@ void demoClass::Initialize_AdmobBanner() {
 }
 
 void demoClass::Show_Banner() {
-    journal("Show_Banner");
-    game::bridge::javaSide().callStaticVoid("AppActivity", "adshow");
+    callJava("Show_Banner", "AppActivity", "adshow");
 }
 
 void demoClass::Hide_Banner() {
-    journal("Hide_Banner");
-    game::bridge::javaSide().callStaticVoid("AppActivity", "adhide");
+    callJava("Hide_Banner", "AppActivity", "adhide");
 }
 
 void demoClass::rateThisApp() {
-    journal("rateThisApp");
-    game::bridge::javaSide().callStaticVoid("AndroidJNI", "rateThisApp");
+    callJava("rateThisApp", "AndroidJNI", "rateThisApp");
 }
 
 void demoClass::MoreAppBTNOnClickListener(bool pressed) {
-    journal("MoreAppBTNOnClickListener", {game::bridge::boolText(pressed)});
-    game::bridge::javaSide().callStaticVoid("AppActivity", "MoreAppBTNOnClickListenerF");
+    callJava("MoreAppBTNOnClickListener", "AppActivity", "MoreAppBTNOnClickListenerF", {boolText(pressed)});
 }
 
 void demoClass::setMultiTouchOn(bool on) {
-    journal("setMultiTouchOn", {game::bridge::boolText(on)});
-    game::bridge::javaSide().callStaticVoid("GameSurfaceView", on ? "multitouchon" : "multitouchoff");
+    callJava("setMultiTouchOn", "GameSurfaceView", on ? "multitouchon" : "multitouchoff", {boolText(on)});
 }
 
 float demoClass::GetSoundDuration(const char* soundFilePath) {
