@@ -249,7 +249,14 @@ TEST_F(StudioTest, MulticolourStrokeCyclesTheHuesOneStampAtATime) {
     Design* d = openStudio();
     press(colourButton(d, 2002));
     ASSERT_TRUE(d->isMulticolour());
-    stroke({{100, 700}, {400, 700}});  // one move of 300 units: 301 stamps, 301 hue steps
+    // One move of 300 units: 301 stamps, 301 hue steps, all in one draw call.
+    script("down 0 100 700\n");
+    const Renderer::Stats before = Director::getInstance()->getRenderer()->stats();
+    script("move 0 400 700\n");
+    const Renderer::Stats after = Director::getInstance()->getRenderer()->stats();
+    EXPECT_EQ(after.quads - before.quads, 301u);
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 1u);
+    script("up 0 400 700\n");
     EXPECT_EQ(d->getHueCycle().colour(), (Color3B{209, 0, 255}));
     EXPECT_EQ(d->getHueCycle().phase, 2);
     const Color4B early = surfacePixel(d, {150, 700}), late = surfacePixel(d, {390, 700});
