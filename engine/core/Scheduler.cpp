@@ -44,6 +44,14 @@ struct Scheduler::Impl {
             if (!t->removed && t->target == target && t->key == key) return t.get();
         return nullptr;
     }
+    // A target paused by hand keeps new timers paused too; otherwise the caller's word holds.
+    bool pausedFor(const Node* target, bool fallback) const {
+        for (const auto& t : timers)
+            if (!t->removed && t->target == target) return t->paused;
+        for (const auto& u : updates)
+            if (!u.removed && u.target == target) return u.paused;
+        return fallback;
+    }
     Update* findUpdate(const Node* target) {
         for (auto& u : updates)
             if (!u.removed && u.target == target) return &u;
@@ -76,7 +84,7 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
     timer->delay = std::max(0.f, delay);
     timer->repeat = repeat;
     timer->waitingForDelay = delay > 0;
-    timer->paused = paused;
+    timer->paused = _impl->pausedFor(target, paused);
     _impl->timers.push_back(std::move(timer));
 }
 
@@ -101,7 +109,7 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (_impl->findUpdate(target)) return;
-    _impl->updates.push_back({target, paused});
+    _impl->updates.push_back({target, _impl->pausedFor(target, paused)});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -126,11 +134,7 @@ void Scheduler::resumeTarget(Node* target) {
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-    for (const auto& t : _impl->timers)
-        if (!t->removed && t->target == target) return t->paused;
-    for (const auto& u : _impl->updates)
-        if (!u.removed && u.target == target) return u.paused;
-    return false;
+    return _impl->pausedFor(target, false);
 }
 
 void Scheduler::update(float dt) {

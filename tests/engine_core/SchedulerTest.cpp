@@ -54,6 +54,7 @@ TEST_F(SchedulerTest, PausedWhileNotRunningAndOnDirectorPause) {
     step(3);
     EXPECT_EQ(runs, 3);
     n->pause();
+    n->scheduleOnce([&](float) { runs += 100; }, 0, "later");  // joins the paused timers
     step(2);
     EXPECT_EQ(runs, 3);
     n->resume();
@@ -62,7 +63,7 @@ TEST_F(SchedulerTest, PausedWhileNotRunningAndOnDirectorPause) {
     EXPECT_EQ(runs, 3);
     Director::getInstance()->resume();
     step();
-    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(runs, 104);
 }
 
 TEST_F(SchedulerTest, UnscheduleAndRescheduleFromInsideTheCallback) {
