@@ -5,6 +5,7 @@ namespace eng::desktop {
 MouseTwoFinger::Touches MouseTwoFinger::update(const MouseState& state) {
     Touches out;
     const Vec2 mouse(state.x, state.y);
+    _state = state;
 
     if (!_down) {
         if (state.buttonDown) {

@@ -6,8 +6,9 @@
 // no SDL. The mouse is finger 0, the mirrored finger is finger 1. Points are in window pixels.
 //
 //     MouseTwoFinger fingers;
-//     // on every mouse button, mouse motion and Ctrl/Shift key event:
-//     auto t = fingers.update({x, y, leftButtonDown, ctrlOrShiftDown});
+//     // SDL_MOUSEBUTTONDOWN / UP (left button):  t = fingers.mouseButton(x, y, down);
+//     // SDL_MOUSEMOTION:                         t = fingers.mouseMotion(x, y);
+//     // SDL_KEYDOWN / UP (Ctrl or Shift):        t = fingers.modifier(mod & (KMOD_CTRL | KMOD_SHIFT));
 //     if (!t.began.empty()) dispatcher->handleTouchesBegin(t.began);
 //     if (!t.moved.empty()) dispatcher->handleTouchesMove(t.moved);
 //     if (!t.ended.empty()) dispatcher->handleTouchesEnd(t.ended);
@@ -39,7 +40,11 @@ public:
     static constexpr int kMouseFinger = 0;
     static constexpr int kMirroredFinger = 1;
 
+    /// The whole state at once; the three below change one part of the last state given.
     Touches update(const MouseState& state);
+    Touches mouseButton(float x, float y, bool down) { return update({x, y, down, _state.modifierDown}); }
+    Touches mouseMotion(float x, float y) { return update({x, y, _state.buttonDown, _state.modifierDown}); }
+    Touches modifier(bool down) { return update({_state.x, _state.y, _state.buttonDown, down}); }
 
     bool isDown() const { return _down; }
     bool hasSecondFinger() const { return _second; }
@@ -47,6 +52,7 @@ public:
     Vec2 mirrored(const Vec2& mouse) const { return _origin * 2.f - mouse; }
 
 private:
+    MouseState _state;  // as last given
     bool _down = false, _second = false;
     Vec2 _origin;  // where the drag began
     Vec2 _last;    // the mouse at the last update

@@ -52,3 +52,13 @@ TEST(MouseTwoFinger, ModifierDuringADragAddsAndLiftsTheSecondFinger) {
     EXPECT_FALSE(f.hasSecondFinger());
     EXPECT_EQ(describe(f.update({140, 100, false, false}).ended), "0@140,100 ");
 }
+
+TEST(MouseTwoFinger, OneEventAtATimeAsTheHostSeesThem) {
+    MouseTwoFinger f;
+    f.mouseMotion(50, 60);
+    EXPECT_TRUE(f.modifier(true).began.empty());  // not pressed yet
+    EXPECT_EQ(describe(f.mouseButton(50, 60, true).began), "0@50,60 1@50,60 ");
+    EXPECT_EQ(describe(f.mouseMotion(70, 60).moved), "0@70,60 1@30,60 ");
+    EXPECT_EQ(describe(f.modifier(false).ended), "1@30,60 ");
+    EXPECT_EQ(describe(f.mouseButton(70, 60, false).ended), "0@70,60 ");
+}
