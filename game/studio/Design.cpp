@@ -38,21 +38,24 @@ enum CategoryTag {
     kSecondStickers = 104,
     kClear = 105
 };
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 }  // namespace
 
 Design::~Design() {
-    // The strip globals point into this screen; they must not outlive it.
-    for (ZelScrollingMenu** global :
-         {&Brush_Button_Panel_Menu, &Paint1_Button_Panel_Menu, &Paint2_Button_Panel_Menu,
-          &Buttons_Button_Panel_Menu, &Stickers_Button_Panel_Menu}) {
-        *global = nullptr;
+    // The strip globals must not outlive the strips; a newer studio may already have taken them over.
+    const std::pair<ZelScrollingMenu**, ZelScroll*> globals[] = {
+        {&Brush_Button_Panel_Menu, _brushStrip},       {&Paint1_Button_Panel_Menu, _paint1Strip},
+        {&Paint2_Button_Panel_Menu, _paint2Strip},     {&Buttons_Button_Panel_Menu, _buttonsStrip},
+        {&Stickers_Button_Panel_Menu, _stickersStrip},
+    };
+    for (const auto& [global, strip] : globals) {
+        if (strip && *global == strip->getStripMenu()) *global = nullptr;
     }
+}
+
+std::string Design::numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 bool Design::init() {

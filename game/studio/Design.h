@@ -78,6 +78,9 @@ protected:
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
 private:
+    /// A picture name with its number filled in ("Main_Brush_%d.png", 3).
+    static std::string numbered(const char* pattern, int n);
+
     // Scene and panels (Design.cpp)
     void buildRoomPicture();
     void buildPanels();

@@ -1,6 +1,4 @@
 // Painting in the studio: the colour and brush buttons, and the strokes stamped into the surface.
-#include <cstdio>
-
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -60,10 +58,8 @@ void Design::Paint1_Menu_Touch(Ref* sender) {
 void Design::Brush_Menu_Touch(Ref* sender) {
     AudioEngine::getInstance().playEffect(kButtonSound);
     const int brush = static_cast<MenuItem*>(sender)->getTag() - kFirstBrushTag + 1;
-    char file[32];
-    std::snprintf(file, sizeof file, "Main_Brush_%d.png", brush);
     // Scale, colour and blend stay; the brush's size on screen is its picture's size.
-    _brushTemplate->setTexture(file);
+    _brushTemplate->setTexture(numbered("Main_Brush_%d.png", brush));
 }
 
 void Design::Change_Color_Scheduler() {

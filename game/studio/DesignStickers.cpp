@@ -1,7 +1,6 @@
 // Stickers in the studio: placed from the two sticker strips, dragged and mirrored with one finger,
 // pinched to size with two.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -25,12 +24,6 @@ constexpr float kStickerFloor = 310.f;
 constexpr float kMaxStickerGrowth = 3.f;
 // Cleared stickers wait here, far off screen.
 constexpr Vec2 kStickerParking{20000000.f, 20000000.f};
-
-std::string stickerFile(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 }  // namespace
 
 Sprite* Design::getSticker(int n) const {
@@ -41,13 +34,13 @@ Sprite* Design::getSticker(int n) const {
 void Design::Buttons_Menu_Touch(Ref* sender) {
     AudioEngine::getInstance().playEffect(kButtonSound);
     placeSticker(
-        stickerFile("Category1_Clip_Art_%d.png", static_cast<MenuItem*>(sender)->getTag() - kFirstStripTag));
+        numbered("Category1_Clip_Art_%d.png", static_cast<MenuItem*>(sender)->getTag() - kFirstStripTag));
 }
 
 void Design::Stickers_Menu_Touch(Ref* sender) {
     AudioEngine::getInstance().playEffect(kButtonSound);
     placeSticker(
-        stickerFile("Category2_Clip_Art_%d.png", static_cast<MenuItem*>(sender)->getTag() - kSecondStripTag));
+        numbered("Category2_Clip_Art_%d.png", static_cast<MenuItem*>(sender)->getTag() - kSecondStripTag));
 }
 
 void Design::placeSticker(const std::string& file) {

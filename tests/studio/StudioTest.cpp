@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
@@ -181,6 +182,18 @@ TEST_F(StudioTest, OpensOnTheRoomPictureWithTheColourStripShowing) {
     EXPECT_FALSE(d->getSecondStickerStrip()->getStripMenu()->isVisible());
     EXPECT_EQ(d->getCurrentColour(), (Color3B{38, 43, 26}));
     EXPECT_TRUE(surfaceIsEmpty(d));
+
+    // The strip globals follow the studio on screen, also once the one before it is gone.
+    Design* next = openStudio();
+    host->step(2);
+    EXPECT_EQ(Paint1_Button_Panel_Menu, next->getColourStripLower()->getStripMenu());
+    EXPECT_EQ(Paint2_Button_Panel_Menu, next->getColourStripUpper()->getStripMenu());
+    EXPECT_EQ(Brush_Button_Panel_Menu, next->getBrushStrip()->getStripMenu());
+    EXPECT_EQ(Buttons_Button_Panel_Menu, next->getFirstStickerStrip()->getStripMenu());
+    EXPECT_EQ(Stickers_Button_Panel_Menu, next->getSecondStickerStrip()->getStripMenu());
+    Director::getInstance()->replaceScene(Scene::create());
+    host->step(2);
+    EXPECT_EQ(Paint2_Button_Panel_Menu, nullptr);
 }
 
 TEST_F(StudioTest, OpensOnAnEmptyPictureWhenTheRoomPictureIsMissingOrUnreadable) {
