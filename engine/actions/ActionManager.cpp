@@ -144,12 +144,11 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* e = _impl->find(target);
     if (!e) return;
-    RefPtr<Node> keep(target);
-    for (size_t i = 0; i < e->actions.size() && !e->removed; ++i)
-        if (e->actions[i] && e->actions[i]->getTag() == tag) {
-            _impl->removeSlot(e, i);
-            if (!_impl->updating && !e->removed) i = size_t(-1);  // compacted: start over
-        }
+    // Gathered first: removing the last action retires the entry.
+    std::vector<Action*> doomed;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) doomed.push_back(a);
+    for (Action* a : doomed) removeAction(a);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -176,6 +176,11 @@ TEST_F(ActionsTest, ActionManagerCountsAndStopsByTagOneOrAll) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     n->stopAllActions();
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    // Every action of the node tagged alike: the last removal lets go of the node's entry.
+    n->runAction(ScaleTo::create(1, 2))->setTag(3);
+    n->runAction(ScaleTo::create(1, 2))->setTag(3);
+    n->stopAllActionsByTag(3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     step();
 }
 
