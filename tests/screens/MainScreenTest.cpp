@@ -1,4 +1,7 @@
 // The main screen and its settings panel, driven by runner scripts through the headless host.
+#include <cstdlib>
+#include <fstream>
+
 #include "ScreensFixture.h"
 #include "game/app/GameState.h"
 
@@ -106,6 +109,35 @@ TEST_F(ScreensTest, GameNameClicksAndNothingElse) {
     // Empty background is silent.
     script(tapAt(Vec2(700, 150)) + "wait 0.2");
     EXPECT_EQ(countStarted(dump(), kClick), clicks + 1);
+}
+
+// The link goes to the browser through xdg-open; a stand-in on the PATH writes down what it was given.
+TEST_F(ScreensTest, PrivacyLabelOpensThePrivacyDocumentAndNothingElse) {
+    const std::filesystem::path bin = std::filesystem::path(host.options().dataDir) / "bin";
+    const std::filesystem::path opened = bin / "opened.txt";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream fake(bin / "xdg-open");
+        fake << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '" << opened.string()
+             << ".part' '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = bin.string() + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+
+    script("wait 4.5");
+    json d = dump();
+    const int clicks = countStarted(d, kClick);
+    script(tapAt(box(nodeOfClass(d, "Label"))) + "wait 0.2");
+    // The browser is started on its own; give it a few seconds of real time to write its note.
+    for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i) usleep(10000);
+    std::ifstream note(opened);
+    std::string url((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(url, KORVALIN_PRIVACY_URL);
+    d = dump();
+    EXPECT_EQ(countStarted(d, kClick), clicks);
+    EXPECT_EQ(d["screen_class"], "MainScreen");
+    EXPECT_FALSE(d["next_scene"]);
 }
 
 TEST_F(ScreensTest, GearTwiceWithinASecondLeavesTheSoundButtonTuckedAway) {
