@@ -1,5 +1,7 @@
-// Runs every node's actions once per frame. Safe against actions, nodes and scenes being stopped,
-// removed or replaced from inside an action's call-back.
+// Runs every node's actions once per frame, in the order the nodes first got one. Safe against
+// actions, nodes and scenes being stopped, removed or replaced from inside an action's call-back.
+// A node is retained while it has actions; a removed action is stopped (stop() clears its target).
+// Actions added during update() take their first step in the next frame.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 // Each frame (mainLoop): deferred scene change, scheduler (timers, then actions), drawing, pool drain.
 // The host delivers input events before calling mainLoop. replaceScene takes effect at the start of the
 // next frame; the rest of the current handler still runs. Nothing is ever pushed on a scene stack.
+// Without a view (the CPU-only tests) everything runs but drawing: the window size is zero and the
+// host's points are taken as world points.
 #pragma once
 
 #include "engine/base/Math.h"

@@ -1,8 +1,8 @@
 // Delivers touches and keys to listeners.
 //
 // Scene-graph listeners are bound to a node and reached in the reverse of drawing order (topmost
-// first), before fixed-priority listeners with priority > 0 and after those with priority < 0
-// (lower first). A node's listeners are paused while it is not running and removed when it is cleaned
+// first), before fixed-priority listeners with priority >= 0 and after those with priority < 0
+// (lower first; equal priorities in order of registration). A node's listeners are paused while it is not running and removed when it is cleaned
 // up. The dispatcher as a whole can be switched off (nothing is delivered) and on again.
 // Adding or removing listeners from inside a handler is safe.
 #pragma once

@@ -3,6 +3,8 @@
 // A timer belongs to a target node and a key; it runs every `interval` seconds (0: every frame),
 // repeat + 1 times (REPEAT_FOREVER: without end), the first time after `delay`. Timers of a paused
 // target (a node not in the running scene) wait. Unscheduling from inside a call-back is safe.
+// Per-frame updates run first, then the timers in the order they were scheduled; a timer scheduled
+// during update() starts counting in the next frame. The target is retained while its call-back runs.
 #pragma once
 
 #include <functional>
