@@ -426,8 +426,13 @@ TEST_F(StudioTest, PinchStaysBetweenOnceAndThreeTimesAndKeepsTheFingersPoints) {
     EXPECT_FLOAT_EQ(sticker->getScale(), grown);
 }
 
-TEST_F(StudioTest, HomeReturnsToTheMainScreen) {
+TEST_F(StudioTest, BackKeyDoesNothingAndHomeReturnsToTheMainScreen) {
     Design* d = openStudio();
+    host->advance(1.2f);  // past the back key's first second
+    host->keyBack();
+    host->step(2);
+    ASSERT_EQ(Director::getInstance()->getRunningScene()->getChildren().front(), d);
+
     press(d->getHomeButton());
     host->step(2);
     Scene* scene = Director::getInstance()->getRunningScene();
