@@ -289,6 +289,9 @@ TEST_F(StudioTest, EveryCategoryResetsEveryStrip) {
     script("down 0 400 190\nmove 0 380 190\nmove 0 360 190\nmove 0 355 190\nup 0 355 190\n");
     host->advance(0.3f);
     ASSERT_LT(colours->getStripMenu()->getPositionX(), start.x - 40);
+    // One finger drags both layers of the colour strip in step.
+    EXPECT_EQ(d->getColourStripLower()->getStripMenu()->getPosition(),
+              colours->getStripMenu()->getPosition());
 
     const std::vector<std::pair<int, std::vector<ZelScroll*>>> shown = {
         {102, {d->getBrushStrip()}},
