@@ -116,6 +116,7 @@ Result runOurs(int count, int frames, bool parked) {
 Result runSdlRenderer(int count, int frames, const char** name) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // our sprites sample linearly too
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
     SDL_Window* window =
         SDL_CreateWindow("bench", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -134,7 +134,9 @@ Host::~Host() {
     KeyValueStore::destroyInstance();
     GLView::setFactory(nullptr);
     m.view.reset();
-    if (m.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL video stays up for the rest of the process: quitting it unloads the GL driver, whose
+    // allocations would then show up as leaks, and a later host in the same process (tests) would
+    // load it again for nothing.
 }
 
 DesktopView* Host::Impl::makeView(const std::string& name) {

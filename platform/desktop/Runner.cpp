@@ -47,7 +47,7 @@ bool displayAvailable(std::string* why) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     if (!real) *why = std::string("only the '") + (driver ? driver : "?") + "' video driver";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays up for the host (see ~Host).
     return real;
 }
 

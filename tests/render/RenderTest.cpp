@@ -2,9 +2,12 @@
 // render-texture storage, culling, batching, the missing-picture placeholder and PNG round trips.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@
 #include "platform/desktop/Host.h"
 
 using namespace eng;
+
+// CountingAllocator.cpp: global operator new counts while counting is on.
+extern std::atomic<bool> g_countAllocations;
+extern std::atomic<size_t> g_allocations;
 
 namespace {
 
@@ -235,6 +242,45 @@ TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
         EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.items.size() << " sprites";
         EXPECT_EQ(renderer().stats().quads, unsigned(c.items.size()));
     }
+}
+
+TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
+    RefPtr<Texture2D> a(solidTexture({255, 0, 0, 255})), b(solidTexture({0, 0, 255, 128}));
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    std::vector<Quad> quads(200);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const float x = float(i % 20) * 30, y = float(i / 20) * 30;
+        const Color4B white = Color4B::WHITE;
+        quads[i] = {{{x, y}, white, 0, 1},
+                    {{x + 20, y}, white, 1, 1},
+                    {{x, y + 20}, white, 0, 0},
+                    {{x + 20, y + 20}, white, 1, 0}};
+    }
+    Renderer& r = renderer();
+    const auto frame = [&] {
+        r.resetStats();
+        r.clear(Color4F{0, 0, 0, 1});
+        for (size_t i = 0; i < quads.size(); ++i)
+            r.addQuad(quads[i], i % 3 ? a.get() : b.get(), BlendFunc::ALPHA_PREMULTIPLIED);
+        rt->beginWithClear(0, 0, 0, 0);
+        r.setColorMask(false, false, false, true);
+        r.addQuads(quads.data(), 10, a.get(), BlendFunc::DISABLE);
+        r.setColorMask(true, true, true, true);
+        rt->end();
+        Quad parked = quads[0];
+        for (auto* v : {&parked.bl, &parked.br, &parked.tl, &parked.tr}) v->position += Vec2(20000, 20000);
+        r.addQuad(parked, a.get(), BlendFunc::ALPHA_PREMULTIPLIED);
+        r.render();
+    };
+    for (int i = 0; i < 3; ++i) frame();  // the queues reach their size
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 10; ++i) frame();
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+    // The parked quad, and 8 of the 10 quads drawn into the 32 × 32 render texture lie outside it.
+    EXPECT_EQ(r.stats().culled, 9u);
+    EXPECT_GT(r.stats().drawCalls, 100u);
 }
 
 TEST_F(RenderTest, MissingOrBrokenPictureGivesOnePlaceholderAndOneLogLine) {
