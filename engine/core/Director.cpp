@@ -139,13 +139,18 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     if (!_view) return;
+    renderFrame();
+    _view->swapBuffers();
+}
+
+void Director::renderFrame() {
+    if (!_view) return;
     Renderer& renderer = Renderer::getInstance();
     const Size frame = _view->getFrameSize();
     renderer.setScreen(getWinSize(), int(frame.width), int(frame.height));
     renderer.clear(Color4F{0, 0, 0, 1});
     if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY, false);
     renderer.render();
-    _view->swapBuffers();
 }
 
 TextureCache* Director::getTextureCache() const {

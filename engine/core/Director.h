@@ -58,8 +58,12 @@ public:
 
     /// One frame of dt seconds: scene change, timers, actions, drawing, pool drain.
     void mainLoop(float dt);
-    /// Drawing only (the running scene into the screen); part of mainLoop.
+    /// Drawing only: renderFrame, then the view's swapBuffers; part of mainLoop. Nothing without a view.
     void drawScene();
+    /// The running scene into the screen, executed but not yet presented: sets the renderer's screen
+    /// (design size, frame size in pixels), clears to black, visits with the identity transform and
+    /// renders. A screenshot reads the screen back after this, before any swap.
+    void renderFrame();
     unsigned getTotalFrames() const { return _totalFrames; }
     /// Asks the host to stop after this frame.
     void end() { _endRequested = true; }

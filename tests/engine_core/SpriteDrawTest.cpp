@@ -98,5 +98,24 @@ TEST_F(SpriteDrawTest, VertexColourIsTheDisplayedColourPremultiplied) {
     EXPECT_EQ(s->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
+TEST_F(SpriteDrawTest, RenderFrameDrawsTheRunningSceneOverBlack) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    const Size win = director->getWinSize();
+    auto* band = LayerColor::create(Color4B{0, 255, 0, 255}, win.width / 2, win.height);  // the left half
+    scene->addChild(band);
+    director->renderFrame();
+    int w = 0, h = 0;
+    const std::vector<uint8_t> pixels = Director::getInstance()->getRenderer()->readScreenPixels(&w, &h);
+    ASSERT_EQ(pixels.size(), size_t(w) * size_t(h) * 4);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(w / 4, h / 2), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(3 * w / 4, h / 2), (Color4B{0, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace eng
