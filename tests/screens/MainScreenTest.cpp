@@ -164,14 +164,36 @@ TEST_F(ScreensTest, SoundSwitchSetsBothVolumes) {
     EXPECT_EQ(d["audio"]["music"]["volume"], 0);
     EXPECT_EQ(d["audio"]["effectsVolume"], 0);
     EXPECT_NO_THROW(picture(d, "soundoff.png"));
-    EXPECT_TRUE(d["audio"]["music"]["playing"]);  // silenced, not stopped
 
-    script(tapAt(sound) + "wait 0.1");
+    // Off outlives the screen: a new main screen starts the music silently and shows the switch off.
+    script("wait 2.5\n" + tapAt(Vec2(240, 239)));
+    waitForScreen("Level_Screen");
+    script("wait 1.1\nkey back");
+    waitForScreen("MainScreen");
+    script("wait 1.2");
+    d = dump();
+    EXPECT_TRUE(d["audio"]["music"]["playing"]);
+    EXPECT_EQ(d["audio"]["music"]["volume"], 0);
+    EXPECT_NO_THROW(picture(d, "soundoff.png"));
+
+    script(tapAt(kGear) + "wait 1.2\n" + tapAt(sound) + "wait 0.1");
     d = dump();
     EXPECT_EQ(d["state"]["sound_On_Off"], 1);
     EXPECT_EQ(d["audio"]["music"]["volume"], 1);
     EXPECT_EQ(d["audio"]["effectsVolume"], 1);
     EXPECT_NO_THROW(picture(d, "soundon.png"));
+}
+
+// The screen keeps running under the round fade: a second tap's jiggle must not start a second change.
+TEST_F(ScreensTest, DoubleTapOnPlayLeavesOnce) {
+    script("wait 3.2\n" + tapAt(Vec2(240, 239)) + "wait 0.2\n" + tapAt(Vec2(240, 239)) + "wait 2.5");
+    json d = dump();
+    EXPECT_EQ(d["screen_class"], "Level_Screen");
+    int levelScreens = 0;
+    for (const json& e : d["journal"])
+        levelScreens +=
+            e["operation"] == "sendScreen" && e["args"] == json::array({"Korvalin : LevelScreen"});
+    EXPECT_EQ(levelScreens, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
 #include "platform/desktop/Host.h"
 
 namespace screens_test {
@@ -36,6 +37,11 @@ public:
     }
 
     void SetUp() override {
+        // Tests may share one process: nothing of an earlier game may show in this one.
+        eng::Inspector::getInstance().clearJournal();
+        eng::AudioEngine::destroyInstance();
+        sound_On_Off = 1;
+        isshowFullAdAtLevelScreenFromService = false;
         ASSERT_TRUE(host.start(new AppDelegate));
         // The splash hands over to the main screen after half a second.
         waitForScreen("MainScreen");
