@@ -124,6 +124,9 @@ TEST(FileUtilsTest, SearchPathAndWritableDirectory) {
 
     auto& files = FileUtils::getInstance();
     const auto savedPaths = files.getSearchPaths();
+    if (!std::getenv("KORVALIN_RESOURCES")) {
+        EXPECT_EQ(savedPaths.at(0), std::string(ENG_RESOURCES_DIR) + "/");
+    }
     files.setSearchPaths({(root / "missing").string(), (root / "res").string()});
     EXPECT_EQ(files.getSearchPaths()[1].back(), '/');
     const std::string full = files.fullPathForFilename("sub/a.txt");
