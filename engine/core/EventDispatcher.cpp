@@ -83,11 +83,11 @@ struct EventDispatcher::Impl {
 
     // One phase of one batch of touches: one-touch listeners first, touch by touch; then the touches no
     // one swallowed go, all together, to the all-touches listeners.
-    void deliver(Phase phase, const std::vector<Touch*>& touches) {
+    void deliver(Phase phase, const std::vector<Touch*>& batch) {
         Event event(Event::Type::TOUCH);
         std::vector<Touch*> unswallowed;
         const auto oneByOne = deliveryOrder(EventListener::Type::TOUCH_ONE_BY_ONE);
-        for (Touch* touch : touches) {
+        for (Touch* touch : batch) {
             bool swallowed = false;
             for (const auto& ref : oneByOne) {
                 auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
