@@ -6,10 +6,7 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/PressJiggle.h"
 
-#if __has_include("game/treatment_room/Playarea1.h")
 #include "game/treatment_room/Playarea1.h"
-#define KORVALIN_HAS_PLAYAREA1 1
-#endif
 
 using namespace eng;
 
@@ -161,13 +158,7 @@ void Level_Screen::idle_effect(float) {
 }
 
 void Level_Screen::goto_play_area() {
-#ifdef KORVALIN_HAS_PLAYAREA1
     Director::getInstance()->replaceScene(Playarea1::scene());
-#else
-    // Until the treatment room lands, an empty scene stands in for it.
-    log("SCREENS: the treatment room is not built yet (patient %d)", var_leg_selection);
-    Director::getInstance()->replaceScene(Scene::create());
-#endif
 }
 
 void Level_Screen::Replace_scene() {

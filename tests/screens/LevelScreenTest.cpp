@@ -94,8 +94,10 @@ TEST_F(LevelScreenTest, PickingALegSwitchesInputOffAndOpensTheRoom) {
     EXPECT_EQ(leg(d, 2)["y"], 614);
     EXPECT_EQ(d["screen_class"], "Level_Screen");
 
-    script("wait 1.45");
-    EXPECT_NE(dump()["screen_class"], "Level_Screen");
+    script("wait 1.3");
+    EXPECT_EQ(dump()["screen_class"], "Level_Screen");
+    script("wait 0.15");
+    EXPECT_EQ(dump()["screen_class"], "Playarea1");
 }
 
 TEST_F(LevelScreenTest, LockedLegAsksForTheVideoAndOpensAfterTheReward) {
