@@ -43,34 +43,17 @@ bool ZelScrollingMenu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
-bool ZelScrollingMenu::ancestorsVisible() const {
-    for (const Node* node = getParent(); node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-bool ZelScrollingMenu::onTouchBegan(Touch* touch, Event*) {
+// Taking the touch and following it over the items are the engine menu's; only the points differ.
+bool ZelScrollingMenu::onTouchBegan(Touch* touch, Event* event) {
     _touchPoint = touch->getLocation();
     _beganX = _touchPoint.x;
-
-    if (_state != State::WAITING || !isVisible() || !_enabled || !ancestorsVisible()) return false;
-    _selectedItem = getItemForTouch(touch);
-    if (!_selectedItem) return false;
-
-    _state = State::TRACKING_TOUCH;
-    _selectedItem->selected();
-    return true;
+    return Menu::onTouchBegan(touch, event);
 }
 
-void ZelScrollingMenu::onTouchMoved(Touch* touch, Event*) {
+void ZelScrollingMenu::onTouchMoved(Touch* touch, Event* event) {
     _touchPoint = touch->getLocation();
     _movedX = _touchPoint.x;
-    MenuItem* current = getItemForTouch(touch);
-    if (current == _selectedItem) return;
-    if (_selectedItem) _selectedItem->unselected();
-    _selectedItem = current;
-    if (_selectedItem) _selectedItem->selected();
+    Menu::onTouchMoved(touch, event);
 }
 
 bool ZelScrollingMenu::releaseIsATap() const {
@@ -93,10 +76,5 @@ void ZelScrollingMenu::onTouchEnded(Touch* touch, Event*) {
         item->unselected();
         if (releaseIsATap()) item->activate();
     }
-    _state = State::WAITING;
-}
-
-void ZelScrollingMenu::onTouchCancelled(Touch*, Event*) {
-    if (_selectedItem) _selectedItem->unselected();
     _state = State::WAITING;
 }

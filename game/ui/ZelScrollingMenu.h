@@ -38,7 +38,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
     const eng::Vec2& getTouchPoint() const { return _touchPoint; }
     const eng::Vec2& getReleasePoint() const { return _releasePoint; }
@@ -48,7 +47,6 @@ public:
 
 protected:
     ZelScrollingMenu() = default;
-    bool ancestorsVisible() const;
     /// The release rules above.
     bool releaseIsATap() const;
 
