@@ -1,4 +1,7 @@
 // The frame loop, the SDL window and its input.
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +24,25 @@ namespace eng::desktop {
 
 namespace {
 constexpr float kHeadlessStep = 1.f / 60.f;
+
+// The GL driver is loaded with the first context and would be unloaded by the GL libraries' exit
+// handlers; what it still holds then shows up as leaks of unknown code under the leak checker. Pin
+// every shared object loaded so far for the rest of the process.
+void pinLoadedLibraries() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+}  // namespace
 
 // --- DesktopView ---------------------------------------------------------------------------------
 
@@ -67,6 +88,7 @@ DesktopView* DesktopView::create(const std::string& name, int width, int height,
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
+    pinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // the loop paces itself at the director's interval
 
     auto* view = new DesktopView();
@@ -101,10 +123,6 @@ void DesktopView::setFrameSize(float width, float height) {
 
 void DesktopView::windowResized(int width, int height) {
     GLView::setFrameSize(float(width), float(height));
-}
-
-void DesktopView::drawableSize(int* width, int* height) const {
-    SDL_GL_GetDrawableSize(_window, width, height);
 }
 
 // --- Host ----------------------------------------------------------------------------------------
@@ -204,17 +222,10 @@ bool Host::start(eng::Application* app) {
 
 void Host::Impl::frame(float dt) {
     Director* director = Director::getInstance();
-    Renderer* renderer = director->getRenderer();
-    if (!renderer || !view) return;
-    renderer->resetStats();
-    int pw = 0, ph = 0;
-    view->drawableSize(&pw, &ph);
-    renderer->setScreen(director->getWinSize(), pw, ph);
-    renderer->clear(Color4F{0, 0, 0, 1});
+    if (Renderer* renderer = director->getRenderer()) renderer->resetStats();
+    // Scene change, timers, actions, drawing and the buffer swap (none of the last two while paused).
     director->mainLoop(dt);
-    renderer->render();
     AudioEngine::getInstance().update();
-    view->swapBuffers();
     ++frames;
     gameTime += dt;
 }
@@ -321,13 +332,8 @@ bool Host::screenshot(const std::string& pngPath) {
         log("HOST: no surface for a screenshot '%s'", pngPath.c_str());
         return false;
     }
-    // Drawn afresh: a window's back buffer is undefined after a swap.
-    int pw = 0, ph = 0;
-    m.view->drawableSize(&pw, &ph);
-    renderer->setScreen(director->getWinSize(), pw, ph);
-    renderer->clear(Color4F{0, 0, 0, 1});
-    director->drawScene();
-    renderer->render();
+    // Drawn afresh and read before any swap: a window's back buffer is undefined after one.
+    director->renderFrame();
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = renderer->readScreenPixels(&w, &h);
     // What the screen shows is the colour as stored; the surface's alpha is not part of it.

@@ -26,9 +26,8 @@ public:
     void setFrameSize(float width, float height) override;
 
     SDL_Window* window() const { return _window; }
-    /// The surface's size in pixels (what the renderer draws into).
-    void drawableSize(int* width, int* height) const;
-    /// The window was resized by the user: the frame follows.
+    /// The window was resized by the user: the frame follows. (No high-DPI surface is asked for, so
+    /// window size and drawable size agree and the frame size is what the renderer draws into.)
     void windowResized(int width, int height);
 
 private:

@@ -20,6 +20,7 @@ using namespace eng;
 // CountingAllocator.cpp: global operator new counts while counting is on.
 extern std::atomic<bool> g_countAllocations;
 extern std::atomic<size_t> g_allocations;
+extern const bool g_allocationsCounted;
 
 namespace {
 
@@ -245,6 +246,7 @@ TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
 }
 
 TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
+    if (!g_allocationsCounted) GTEST_SKIP() << "the sanitizer owns operator new";
     RefPtr<Texture2D> a(solidTexture({255, 0, 0, 255})), b(solidTexture({0, 0, 255, 128}));
     RenderTexture* rt = RenderTexture::create(32, 32);
     std::vector<Quad> quads(200);
