@@ -47,6 +47,19 @@ private:
     std::vector<Ref*> _draining;
 };
 
+/// The end of a create(): the object autoreleased when its init succeeded, else deleted (null).
+///     auto* scene = new Scene();
+///     return autoreleasedIfInitialized(scene, scene->init());
+template <class T>
+T* autoreleasedIfInitialized(T* object, bool initialized) {
+    if (!initialized) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 /// An owning pointer to a Ref: retains on copy and assignment, releases when it lets go.
 template <class T>
 class RefPtr {

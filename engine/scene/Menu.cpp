@@ -10,12 +10,7 @@ namespace eng {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return autoreleasedIfInitialized(menu, menu->initWithArray(items));
 }
 
 bool Menu::initItems(const std::vector<MenuItem*>& items) {

@@ -29,12 +29,8 @@ Rect MenuItem::rect() const {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
     auto* item = new MenuItemSprite();
-    if (item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedIfInitialized(
+        item, item->initWithNormalSprite(normal, selected, disabled, std::move(callback)));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {
@@ -121,13 +117,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback callback) {
     auto* item = new MenuItemImage();
-    if (item->initWithNormalSprite(spriteOrNull(normal), spriteOrNull(selected), spriteOrNull(disabled),
-                                   std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedIfInitialized(
+        item, item->initWithNormalSprite(spriteOrNull(normal), spriteOrNull(selected), spriteOrNull(disabled),
+                                         std::move(callback)));
 }
 
 void MenuItemImage::setNormalSpriteFile(const std::string& file) {

@@ -35,12 +35,7 @@ Node::Node() = default;
 
 Node* Node::create() {
     auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleasedIfInitialized(node, node->init());
 }
 
 bool Node::init() {

@@ -8,32 +8,24 @@
 
 namespace eng {
 
-namespace {
-template <class Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-}  // namespace
-
 Sprite* Sprite::create(const std::string& filename) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    auto* s = new Sprite();
+    return autoreleasedIfInitialized(s, s->initWithFile(filename));
 }
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->initWithTexture(nullptr, Rect::ZERO); });
+    auto* s = new Sprite();
+    return autoreleasedIfInitialized(s, s->initWithTexture(nullptr, Rect::ZERO));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    auto* s = new Sprite();
+    return autoreleasedIfInitialized(s, s->initWithTexture(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    auto* s = new Sprite();
+    return autoreleasedIfInitialized(s, s->initWithTexture(texture, rect));
 }
 
 Sprite::~Sprite() {

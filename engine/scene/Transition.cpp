@@ -15,12 +15,7 @@ constexpr int kFadeLayerTag = 0x7ade;
 
 TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
     auto* t = new TransitionScene();
-    if (t->initWithDuration(duration, incoming)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return autoreleasedIfInitialized(t, t->initWithDuration(duration, incoming));
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
@@ -99,12 +94,7 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTra
 TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Color3B& color) {
     auto* t = new TransitionFade();
     t->_color = color;
-    if (t->initWithDuration(duration, incoming)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return autoreleasedIfInitialized(t, t->initWithDuration(duration, incoming));
 }
 
 void TransitionFade::onEnter() {
