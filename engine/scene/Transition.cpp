@@ -19,15 +19,15 @@ TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
+    Scene* running = Director::getInstance()->getRunningScene();
     assert(incoming && "a transition needs the incoming scene");
-    if (!incoming || !Scene::init()) return false;
+    assert(incoming != running && "a scene cannot replace itself");
+    if (!incoming || incoming == running || !Scene::init()) return false;
     _duration = duration;
     _inScene = incoming;
     _inScene->retain();
-    _outScene = Director::getInstance()->getRunningScene();
-    if (!_outScene) _outScene = Scene::create();  // the very first scene fades in from nothing
+    _outScene = running ? running : Scene::create();  // the very first scene fades in from nothing
     _outScene->retain();
-    assert(_inScene != _outScene && "a scene cannot replace itself");
     return true;
 }
 
