@@ -149,11 +149,15 @@ void ZelScroll::onExit() {
     Layer::onExit();
 }
 
+bool ZelScroll::insideBand(const Vec2& p, float halfWidth) {
+    _bandMin = across(_anchor) - halfWidth;
+    _bandMax = across(_anchor) + halfWidth;
+    return across(p) > _bandMin && across(p) < _bandMax;
+}
+
 bool ZelScroll::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    _bandMin = across(_anchor) - halfAcross();
-    _bandMax = across(_anchor) + halfAcross();
-    if (across(p) > _bandMin && across(p) < _bandMax) _touchOnStrip = true;
+    if (insideBand(p, halfAcross())) _touchOnStrip = true;
     _lastTouch = p;
     return true;
 }
@@ -162,49 +166,31 @@ void ZelScroll::onTouchMoved(Touch* touch, Event*) {
     if (_dragDisabled || !_touchOnStrip || _scrollingOff) return;
     const Vec2 p = touch->getLocation();
     _lastMoveDelta = _lastTouch - p;
-    _bandMin = across(_anchor) - halfAcross();
-    _bandMax = across(_anchor) + halfAcross();
-    if (!(across(p) > _bandMin && across(p) < _bandMax)) return;
+    if (!insideBand(p, halfAcross())) return;
 
-    Vec2 position = _stripMenu->getPosition();
-    if (isHorizontal()) {
-        position.x += p.x - _lastTouch.x;
-    } else {
-        position.y += p.y - _lastTouch.y;
-    }
-    _stripMenu->setPosition(position);
+    _stripMenu->setPosition(_stripMenu->getPosition() + axis() * (along(p) - along(_lastTouch)));
     _lastTouch = p;
 }
 
 void ZelScroll::onTouchEnded(Touch* touch, Event*) {
     if (!_scrollingOff) {
-        const Vec2 release = touch->getLocation();
         const Vec2 position = _stripMenu->getPosition();
-        const float winWidth = Director::getInstance()->getWinSize().width;
-        const float winHeight = Director::getInstance()->getWinSize().height;
+        const Size win = Director::getInstance()->getWinSize();
+        const float windowLength = isHorizontal() ? win.width : win.height;
+        const float delta = along(_lastMoveDelta);
+        // A row's start is its left end (x too big when pulled past it); a column's is its top
+        // (y too small when pulled past it).
+        const bool beyondHigh = along(position) > _halfLength;
+        const bool beyondLow = along(position) < windowLength - _halfLength;
         // At release the band is a whole item wide on each side of the anchor.
-        _bandMin = across(_anchor) - 2.f * halfAcross();
-        _bandMax = across(_anchor) + 2.f * halfAcross();
-        const bool inBand = across(release) > _bandMin && across(release) < _bandMax;
+        const bool inBand = insideBand(touch->getLocation(), 2.f * halfAcross());
 
-        if (isHorizontal()) {
-            const float dx = _lastMoveDelta.x;
-            if (position.x > _halfLength) {
-                moveToPreviousPage();
-            } else if (position.x < winWidth - _halfLength) {
-                moveToNextPage();
-            } else if (inBand && (dx > kFlingThreshold || dx < -kFlingThreshold)) {
-                fling({position.x - kFlingFactor * dx, position.y});
-            }
-        } else {
-            const float dy = _lastMoveDelta.y;
-            if (position.y > _halfLength) {
-                moveToNextPage();
-            } else if (position.y < winHeight - _halfLength) {
-                moveToPreviousPage();
-            } else if (inBand && (dy > kFlingThreshold || dy < -kFlingThreshold)) {
-                fling({position.x, position.y - kFlingFactor * dy});
-            }
+        if (beyondHigh) {
+            isHorizontal() ? moveToPreviousPage() : moveToNextPage();
+        } else if (beyondLow) {
+            isHorizontal() ? moveToNextPage() : moveToPreviousPage();
+        } else if (inBand && (delta > kFlingThreshold || delta < -kFlingThreshold)) {
+            fling(position - axis() * (kFlingFactor * delta));
         }
     }
     _lastMoveDelta = Vec2::ZERO;

@@ -80,8 +80,12 @@ protected:
     void onTouchMoved(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
     bool isHorizontal() const { return _direction == SlideDirectionHorizontal; }
-    /// The touch point's coordinate across the strip's axis, and the anchor's.
+    /// The unit vector along the strip, and a point's coordinates along and across it.
+    eng::Vec2 axis() const { return isHorizontal() ? eng::Vec2(1, 0) : eng::Vec2(0, 1); }
+    float along(const eng::Vec2& p) const { return isHorizontal() ? p.x : p.y; }
     float across(const eng::Vec2& p) const { return isHorizontal() ? p.y : p.x; }
+    /// Sets the band to the anchor ± halfWidth across the strip; true when p lies strictly inside.
+    bool insideBand(const eng::Vec2& p, float halfWidth);
     /// Half the item's size across the axis.
     float halfAcross() const { return (isHorizontal() ? _itemHeight : _itemWidth) / 2.f; }
     void moveStripMenu(float duration, const eng::Vec2& to);

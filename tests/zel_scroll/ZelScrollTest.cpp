@@ -150,6 +150,32 @@ TEST_F(ZelScrollTest, AFlingMayOvershootUntilTheNextReleaseSnapsItBackInATenthOf
     EXPECT_NEAR(menuX(strip), 960.f, 0.01f);
 }
 
+TEST_F(ZelScrollTest, AColumnFollowsTheSameRulesUpAndDown) {
+    std::vector<MenuItem*> items;
+    for (int i = 0; i < 24; ++i) items.push_back(button(60, 80, nullptr));
+    // Half length (80 · 24 + 240) / 2 = 1080: the top at the window's top is y = 1024 − 1080 = −56,
+    // the bottom at the window's bottom is y = 1080.
+    ZelScroll* column = ZelScroll::create(items, 10, Vec2(100, 0), SlideDirectionVertical);
+    show(column);
+    Node* menu = column->getStripMenu();
+    EXPECT_EQ(menu->getPosition(), Vec2(100, -56));
+    EXPECT_EQ(column->getEndPosition(), Vec2(100, 1080));
+
+    touch({{100, 500}, {110, 510.5f}}, {110, 510.5f});  // 10.5 up inside the band (100 ± 35): flings
+    host->advance(0.5f);
+    EXPECT_NEAR(menu->getPositionY(), -56 + 10.5f + 31.5f, 0.01f);
+    touch({{100, 500}, {100, 400}, {100, 395}}, {100, 395});  // dragged below the top: snaps back
+    host->advance(0.5f);
+    EXPECT_NEAR(menu->getPositionY(), -56, 0.01f);
+    touch({{100, 500}, {180, 600}}, {180, 600});  // out of both bands: nothing moves, no fling
+    host->advance(0.5f);
+    EXPECT_NEAR(menu->getPositionY(), -56, 0.01f);
+    menu->setPositionY(1085);
+    host->tap(Vec2(600, 600));
+    host->advance(0.5f);
+    EXPECT_NEAR(menu->getPositionY(), 1080, 0.01f);
+}
+
 TEST_F(ZelScrollTest, DragMovesWithTheFingerOnlyInsideTheBand) {
     ZelScroll* strip = showStrip();
     host->down(0, Vec2(300, 190));
