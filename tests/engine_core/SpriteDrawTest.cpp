@@ -30,11 +30,16 @@ constexpr Color4B R{255, 0, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255}, C
 
 class SpriteDrawTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host = std::make_unique<desktop::Host>(desktop::HostOptions{});
+    // One host for the whole run, never torn down: the GL driver stays loaded, so what it keeps for
+    // itself is still reachable when the leak checker looks at the end.
+    static void SetUpTestSuite() {
+        host = new desktop::Host(desktop::HostOptions{});
         ASSERT_TRUE(host->start(new desktop::BlankApp));
     }
-    void TearDown() override { host.reset(); }
+    void TearDown() override {
+        Director::getInstance()->getRunningScene()->removeAllChildren();
+        host->step();  // drains the pool
+    }
 
     /// The sprite, bottom-left anchored at the origin, scaled to 8 × 8, drawn alone into an 8 × 8 target:
     /// the colours of the four quarter centres, top left, top right, bottom left, bottom right.
@@ -49,7 +54,7 @@ protected:
         image->release();
         return {image->pixelAt(2, 2), image->pixelAt(6, 2), image->pixelAt(2, 6), image->pixelAt(6, 6)};
     }
-    std::unique_ptr<desktop::Host> host;
+    static inline desktop::Host* host = nullptr;
 };
 
 TEST_F(SpriteDrawTest, PictureRectangleFlipsAndRotation) {
