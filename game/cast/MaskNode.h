@@ -1,0 +1,43 @@
+// A node that shows an object with the shape of a mask sprite cut out of it.
+//
+// Both are drawn, off screen, into a window-sized render texture that sits at the window centre and
+// is the node's only child. The cut is made when the caller asks (mask()); moving the object or the
+// mask afterwards changes nothing until the next cut. The cast designer uses it to punch a cast-shaped
+// hole into a copy of its board, so strokes show only where they fall on the cast.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+class RenderTexture;
+class Sprite;
+}  // namespace eng
+
+class MaskNode : public eng::Node {
+public:
+    /// The object and the mask stay wherever the caller keeps them; the node only retains them.
+    static MaskNode* createMaskForObject(eng::Node* object, eng::Sprite* mask);
+    bool initWithObject(eng::Node* object, eng::Sprite* mask);
+    const char* className() const override { return "MaskNode"; }
+    ~MaskNode() override;
+
+    /// Clears to transparent and cuts.
+    void mask();
+    void maskWithClear(float r, float g, float b, float a);
+    /// Draws the cut over what the render texture already holds.
+    void maskWithoutClear();
+    /// Applies the mask once more without drawing the object (cuts away where the mask has moved).
+    void reDrawMask();
+
+    eng::Sprite* maskSprite() const { return _maskSprite; }
+    virtual eng::RenderTexture* getMasked() const { return _masked; }
+    virtual void setMasked(eng::RenderTexture* masked);
+
+private:
+    enum class Pass { Clear, Over, MaskOnly };
+    void drawCut(Pass pass, float r, float g, float b, float a);
+
+    eng::Sprite* _maskSprite = nullptr;     // retained
+    eng::Node* _object = nullptr;           // retained
+    eng::RenderTexture* _masked = nullptr;  // retained, and the node's child
+};
