@@ -30,7 +30,9 @@ enum class Phase { Began, Moved, Ended, Cancelled };
 // reference to every listener in it, so handlers may add or remove listeners (their own included),
 // remove nodes or replace the scene; a listener removed on the way gets nothing more.
 struct EventDispatcher::Impl {
-    std::vector<EventListener*> listeners;        // retained
+    explicit Impl(const bool& on) : enabled(on) {}
+    const bool& enabled;                    // the dispatcher's switch: a handler may turn it off mid-event
+    std::vector<EventListener*> listeners;  // retained
     std::vector<std::pair<int, Touch*>> touches;  // down now, by id; retained
 
     Touch* touchById(int id) const {
@@ -90,6 +92,7 @@ struct EventDispatcher::Impl {
         for (Touch* touch : batch) {
             bool swallowed = false;
             for (const auto& ref : oneByOne) {
+                if (!enabled) return;
                 auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
                 if (!live(l)) continue;
                 auto& claimed = l->claimedTouches;
@@ -118,6 +121,7 @@ struct EventDispatcher::Impl {
         if (unswallowed.empty() || event.isStopped()) return;
 
         for (const auto& ref : deliveryOrder(EventListener::Type::TOUCH_ALL_AT_ONCE)) {
+            if (!enabled) return;
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(ref.get());
             if (!live(l)) continue;
             event.setCurrentTarget(l->getSceneGraphNode());
@@ -130,7 +134,7 @@ struct EventDispatcher::Impl {
         }
     }
 
-    void finish(bool enabled, Phase phase, const std::vector<TouchPoint>& points) {
+    void finish(Phase phase, const std::vector<TouchPoint>& points) {
         Director* director = Director::getInstance();
         std::vector<Touch*> lifted;
         for (const auto& p : points) {
@@ -154,7 +158,7 @@ struct EventDispatcher::Impl {
     }
 };
 
-EventDispatcher::EventDispatcher() : _impl(new Impl()) {}
+EventDispatcher::EventDispatcher() : _impl(new Impl(_enabled)) {}
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
@@ -256,17 +260,18 @@ void EventDispatcher::handleTouchesMove(const std::vector<TouchPoint>& points) {
 }
 
 void EventDispatcher::handleTouchesEnd(const std::vector<TouchPoint>& points) {
-    _impl->finish(_enabled, Phase::Ended, points);
+    _impl->finish(Phase::Ended, points);
 }
 
 void EventDispatcher::handleTouchesCancel(const std::vector<TouchPoint>& points) {
-    _impl->finish(_enabled, Phase::Cancelled, points);
+    _impl->finish(Phase::Cancelled, points);
 }
 
 void EventDispatcher::handleKey(KeyCode code, bool pressed) {
     if (!_enabled) return;
     Event event(Event::Type::KEYBOARD);
     for (const auto& ref : _impl->deliveryOrder(EventListener::Type::KEYBOARD)) {
+        if (!_enabled) return;
         auto* l = static_cast<EventListenerKeyboard*>(ref.get());
         if (!live(l)) continue;
         event.setCurrentTarget(l->getSceneGraphNode());

@@ -119,6 +119,18 @@ TEST_F(EventsTest, DispatcherOffDeliversNothingAndOnAgainDelivers) {
     up(2, 0, 0);
     input()->handleKey(KeyCode::KEY_BACK, false);
     EXPECT_EQ(log, "AbAeback");
+
+    // Switched off by a handler, the rest of the event goes nowhere either.
+    auto* first = EventListenerTouchOneByOne::create();
+    first->onTouchBegan = [this](Touch*, Event*) {
+        log += "off";
+        input()->setEnabled(false);
+        return false;
+    };
+    input()->addEventListenerWithFixedPriority(first, -1);
+    log.clear();
+    down(3, 0, 0);
+    EXPECT_EQ(log, "off");
 }
 
 TEST_F(EventsTest, ListenersFollowTheirNodesLifeAndTheirOwnSwitch) {
