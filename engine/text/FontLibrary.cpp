@@ -26,6 +26,7 @@ struct Library {
     std::unordered_map<std::string, FT_Face> faces;
     std::unordered_map<std::string, FontChoice> systemFonts;  // by family
     std::unordered_set<std::string> reported;
+    bool fontconfigStarted = false;
 
     Library() {
         if (FT_Init_FreeType(&freetype) != 0) {
@@ -37,6 +38,7 @@ struct Library {
         for (auto& [path, face] : faces)
             if (face) FT_Done_Face(face);
         if (freetype) FT_Done_FreeType(freetype);
+        if (fontconfigStarted) FcFini();
     }
     void reportOnce(const std::string& what, const char* format, const std::string& a, const std::string& b) {
         if (reported.insert(what).second) log(format, a.c_str(), b.c_str());
@@ -61,7 +63,8 @@ bool containsWord(const std::string& text, const char* word) {
 // Asks fontconfig for the family; `exact` tells whether the match really is that family.
 std::string matchFamily(const std::string& family, bool& exact) {
     exact = false;
-    if (!FcInit()) return {};
+    Library& lib = library();
+    if (!lib.fontconfigStarted && !(lib.fontconfigStarted = FcInit())) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     if (containsWord(family, "bold")) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
 #include "tests/storage/LogCapture.h"
 
@@ -10,23 +11,13 @@ using eng::ParticleSystemQuad;
 
 namespace {
 
-class EmptySceneApp : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::desktop::HostOptions options;
         options.resourcesDir = ENG_TEST_DATA_DIR;
         host = std::make_unique<eng::desktop::Host>(options);
-        ASSERT_TRUE(host->start(new EmptySceneApp()));
+        ASSERT_TRUE(host->start(new eng::desktop::BlankApp()));
         host->step();
         log = std::make_unique<LogCapture>();
     }

@@ -4,30 +4,17 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
-
-namespace {
-
-class EmptySceneApp : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(eng::Color4B::BLACK), -1);
-        eng::Director::getInstance()->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-}  // namespace
 
 TEST(LabelDraw, EachLabelIsOneBatchOfItsGlyphs) {
     eng::desktop::HostOptions options;
     eng::desktop::Host host(options);
-    ASSERT_TRUE(host.start(new EmptySceneApp()));
+    ASSERT_TRUE(host.start(new eng::desktop::BlankApp()));
     host.step(2);  // the first scene runs from the second frame
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    scene->addChild(eng::LayerColor::create(eng::Color4B::BLACK), -1);
+    host.step(2);
     const auto& stats = eng::Director::getInstance()->getRenderer()->lastFrameStats();
     const unsigned before = stats.drawCalls, quadsBefore = stats.quads;
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "engine/base/Ref.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextLayout.h"
 #include "tests/storage/LogCapture.h"
 
-using eng::Label;
 using eng::Size;
 using eng::TextHAlignment;
 using eng::TextVAlignment;
@@ -17,6 +17,12 @@ using eng::TextVAlignment;
 namespace {
 
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Labels made outside a running host go back with the pool at the end of each test.
+class LabelLayout : public ::testing::Test {
+protected:
+    void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
+};
 
 // The box around every glyph of a layout.
 eng::Rect inkOf(const eng::text::TextBlock& block) {
@@ -27,8 +33,8 @@ eng::Rect inkOf(const eng::text::TextBlock& block) {
 
 }  // namespace
 
-TEST(Label, SizeFollowsTextAndFontSize) {
-    Label* label = Label::createWithTTF("Hello", kFont, 20);
+TEST_F(LabelLayout, SizeFollowsTextAndFontSize) {
+    eng::Label* label = eng::Label::createWithTTF("Hello", kFont, 20);
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->usedFallbackFont());
     const Size hello = label->getContentSize();
@@ -49,7 +55,7 @@ TEST(Label, SizeFollowsTextAndFontSize) {
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
 }
 
-TEST(Label, FixedDimensionsAlignTheText) {
+TEST_F(LabelLayout, FixedDimensionsAlignTheText) {
     auto* atlas = eng::text::GlyphAtlas::get(kFont, 20);
     ASSERT_NE(atlas, nullptr);
     const Size box(300, 200);
@@ -84,13 +90,13 @@ TEST(Label, FixedDimensionsAlignTheText) {
         }
     }
 
-    Label* label = Label::createWithTTF("Hi", kFont, 20, box, TextHAlignment::CENTER);
+    eng::Label* label = eng::Label::createWithTTF("Hi", kFont, 20, box, TextHAlignment::CENTER);
     EXPECT_EQ(label->getContentSize(), box);
     label->setDimensions(0, 0);
     EXPECT_LT(label->getContentSize().width, 40);
 }
 
-TEST(Label, LongLinesWrapWithinTheWidth) {
+TEST_F(LabelLayout, LongLinesWrapWithinTheWidth) {
     auto* atlas = eng::text::GlyphAtlas::get(kFont, 20);
     auto block = eng::text::layOut(*atlas, "the quick brown fox jumps over the lazy dog", Size(120, 0),
                                    TextHAlignment::LEFT, TextVAlignment::TOP);
@@ -104,7 +110,7 @@ TEST(Label, LongLinesWrapWithinTheWidth) {
     EXPECT_EQ(narrow.glyphs.size(), 16u);
 }
 
-TEST(Label, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
+TEST_F(LabelLayout, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
     struct Case {
         std::string in;
         std::u32string out;
@@ -119,10 +125,10 @@ TEST(Label, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
     }
 }
 
-TEST(Label, AMissingFontFallsBackWithOneLogLine) {
+TEST_F(LabelLayout, AMissingFontFallsBackWithOneLogLine) {
     LogCapture log;
-    Label* first = Label::createWithSystemFont("Privacy Policy", "No Such Family Zq", 40);
-    Label* second = Label::createWithSystemFont("again", "No Such Family Zq", 20);
+    eng::Label* first = eng::Label::createWithSystemFont("Privacy Policy", "No Such Family Zq", 40);
+    eng::Label* second = eng::Label::createWithSystemFont("again", "No Such Family Zq", 20);
     EXPECT_TRUE(first->usedFallbackFont());
     EXPECT_TRUE(second->usedFallbackFont());
     EXPECT_FALSE(first->getFontPath().empty());
@@ -132,24 +138,24 @@ TEST(Label, AMissingFontFallsBackWithOneLogLine) {
     EXPECT_NE(log.lines[0].find("No Such Family Zq"), std::string::npos);
 
     // The game's title font asks for the bold weight.
-    Label* rounded = Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
+    eng::Label* rounded = eng::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
     if (rounded->usedFallbackFont()) {
         EXPECT_NE(rounded->getFontPath().find("Bold"), std::string::npos);
     }
 
     log.lines.clear();
-    Label* ttf = Label::createWithTTF("x", "No_Such_Font.ttf", 20);
+    eng::Label* ttf = eng::Label::createWithTTF("x", "No_Such_Font.ttf", 20);
     EXPECT_TRUE(ttf->usedFallbackFont());
     EXPECT_GT(ttf->getContentSize().width, 0);
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(Label, TheGamesFontFileLoadsFromTheResources) {
+TEST_F(LabelLayout, TheGamesFontFileLoadsFromTheResources) {
     eng::FileUtils::getInstance().setSearchPaths({ENG_RESOURCES_DIR});
     if (eng::FileUtils::getInstance().fullPathForFilename("Cheesburger.ttf").empty())
         GTEST_SKIP() << "resources not generated";
-    Label* label = Label::createWithTTF("You Lose.......", "Cheesburger.ttf", 50, Size::ZERO,
-                                        TextHAlignment::CENTER, TextVAlignment::TOP);
+    eng::Label* label = eng::Label::createWithTTF("You Lose.......", "Cheesburger.ttf", 50, Size::ZERO,
+                                                  TextHAlignment::CENTER, TextVAlignment::TOP);
     EXPECT_FALSE(label->usedFallbackFont());
     EXPECT_GT(label->getContentSize().width, 100);
 }
