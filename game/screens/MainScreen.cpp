@@ -8,7 +8,7 @@
 #include "game/screens/TransitionRoundFade.h"
 
 #ifndef KORVALIN_PRIVACY_URL
-#define KORVALIN_PRIVACY_URL "https://example.org/korvalin/privacy.html"
+#error "KORVALIN_PRIVACY_URL comes from the build (game/screens/CMakeLists.txt)"
 #endif
 
 using namespace eng;
