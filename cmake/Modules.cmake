@@ -16,6 +16,9 @@ function(eng_module)
     add_library(${M_NAME} STATIC ${srcs})
     target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE eng_warnings ${M_PRIVATE_DEPS})
+    # Modules that call each other (scene, actions and core; the screens) form cycles: the linker
+    # walks such a group several times.
+    set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${M_NAME} INTERFACE)
     target_include_directories(${M_NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -41,5 +44,15 @@ function(eng_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main eng_warnings)
   target_compile_definitions(${T_NAME} PRIVATE ENG_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
                                                ENG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  eng_keep_gl_loaded(${T_NAME})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+endfunction()
+
+# Sanitizer builds: executables that open a GL context keep the GL driver loaded and name the
+# system libraries whose leaks are passed over (keep_gl_loaded.c).
+function(eng_keep_gl_loaded target)
+  if(ENG_SANITIZE)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/sanitizer/keep_gl_loaded.c")
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
 endfunction()
