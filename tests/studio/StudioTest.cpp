@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
+#include "game/second_room/Playarea2.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
@@ -194,6 +195,36 @@ TEST_F(StudioTest, OpensOnTheRoomPictureWithTheColourStripShowing) {
     Director::getInstance()->replaceScene(Scene::create());
     host->step(2);
     EXPECT_EQ(Paint2_Button_Panel_Menu, nullptr);
+}
+
+TEST_F(StudioTest, ThePaintButtonCarriesTheSecondRoomsPictureIntoTheStudio) {
+    var_leg_selection = 2;
+    var_common = 3;
+    select_finger = 30;
+    Director::getInstance()->replaceScene(Playarea2::scene());
+    host->step(3);
+    auto* room = dynamic_cast<Playarea2*>(Director::getInstance()->getRunningScene()->getChildren().front());
+    ASSERT_NE(room, nullptr);
+    room->method_paint_menu(nullptr);
+    host->step(2);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* d = dynamic_cast<Design*>(scene->getChildren().front());
+    ASSERT_NE(d, nullptr);
+
+    // The studio shows the saved picture 55 units higher than the room stood.
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(roomPicturePath()));
+    const std::string shot = std::string(STUDIO_SHOTS_DIR) + "/studio_from_second_room.png";
+    ASSERT_TRUE(host->screenshot(shot));
+    Image shown;
+    ASSERT_TRUE(shown.initWithImageFile(shot));
+    for (const Vec2 p : {Vec2(200, 600), Vec2(384, 700), Vec2(600, 900)}) {
+        const Color4B a = shown.pixelAt(int(p.x), 1023 - int(p.y));
+        const Color4B b = saved.pixelAt(int(p.x), 1023 - int(p.y - 55));
+        EXPECT_NEAR(a.r, b.r, 2);
+        EXPECT_NEAR(a.g, b.g, 2);
+        EXPECT_NEAR(a.b, b.b, 2);
+    }
 }
 
 TEST_F(StudioTest, OpensOnAnEmptyPictureWhenTheRoomPictureIsMissingOrUnreadable) {
