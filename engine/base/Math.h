@@ -79,7 +79,10 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;
     /// this · other: other is applied first.
     AffineTransform concat(const AffineTransform& other) const;
+    /// A collapsed transform (a scale of 0) has no inverse: it gives IDENTITY; test isInvertible() first
+    /// where that matters (hit tests).
     AffineTransform invert() const;
+    bool isInvertible() const { return a * d - b * c != 0; }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     /// Clockwise on screen for positive degrees.

@@ -100,9 +100,10 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
     for (Node* child : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(child);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        const AffineTransform toWorld = item->getNodeToWorldTransform();
+        if (!toWorld.isInvertible()) continue;  // scaled to nothing: no area to hit
         const Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(location)))
-            return item;
+        if (Rect(0, 0, size.width, size.height).containsPoint(toWorld.invert().apply(location))) return item;
     }
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // positions are relative to the centre) holding menu items.
 //
 // It tracks one touch, swallows it, and fires the item under the finger at release. Hit test: the first
-// child in child order that is a visible, enabled item whose rectangle contains the point. Derived
+// child in child order that is a visible, enabled item whose rectangle contains the point (an item
+// scaled to nothing has no area and is never hit). Derived
 // menus override the four touch handlers; initWithArray registers them on a one-touch listener.
 #pragma once
 

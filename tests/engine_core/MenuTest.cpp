@@ -87,6 +87,10 @@ TEST_F(MenuTest, HitTestTakesTheFirstVisibleEnabledItemInChildOrder) {
         {"an invisible item is skipped", false, true, false, 1, ""},
         {"nothing enabled", true, false, false, 1, ""},
     };
+    // An item scaled to nothing is never hit, not even at the origin of its space.
+    MenuItemSprite* collapsed = item("c", Vec2(0, 0));
+    collapsed->setScale(0);
+    menu->addChild(collapsed, -5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         over->setVisible(c.overVisible);
@@ -96,6 +100,9 @@ TEST_F(MenuTest, HitTestTakesTheFirstVisibleEnabledItemInChildOrder) {
         fired.clear();
         tap(52, 50, 52, 50);
         EXPECT_EQ(fired, c.expected);
+        fired.clear();
+        tap(5, 5, 5, 5);
+        EXPECT_EQ(fired, "");
     }
     // A disabled item shows its disabled picture.
     EXPECT_TRUE(under->getDisabledImage()->isVisible());
