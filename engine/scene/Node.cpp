@@ -239,7 +239,8 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!_childrenDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // The order of arrival is unique, so a plain sort is stable here (and needs no buffer).
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
