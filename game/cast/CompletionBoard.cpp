@@ -72,6 +72,8 @@ void CompletionBoard::create(Node* room) {
         MenuItemImage::create("playarea_injury_complete_bg.png", "playarea_injury_complete_bg.png", nullptr);
     _backdropItem->setScale(0);
     _backdropItem->setPosition(_backdropParked);
+    // Hidden while folded: a menu must not hit-test an item of scale 0 (it has no inverse transform).
+    _backdropItem->setVisible(false);
     _backdropMenu = menuWith(_backdropItem);
     room->addChild(_backdropMenu, kZ);
 
@@ -126,6 +128,8 @@ void CompletionBoard::open() {
         Spawn::create(ScaleTo::create(0.4f, _sx, _sy), EaseBackIn::create(MoveTo::create(0.5f, centre))));
     _closeItem->runAction(Spawn::create(ScaleTo::create(0.4f, mean()),
                                         EaseBackOut::create(MoveTo::create(0.5f, inMenu(640, 756)))));
+    _backdropItem->stopAllActions();
+    _backdropItem->setVisible(true);
     _backdropItem->runAction(Spawn::create(ScaleTo::create(0.01f, 1.3f * mean()),
                                            EaseBackIn::create(MoveTo::create(0.01f, Vec2::ZERO))));
 }
@@ -146,8 +150,10 @@ void CompletionBoard::close() {
         Spawn::create(ScaleTo::create(0.5f, 0), EaseBackIn::create(MoveTo::create(0.5f, at(kPadX, kPadY)))));
     _closeItem->runAction(Spawn::create(ScaleTo::create(0.5f, 0),
                                         EaseBackOut::create(MoveTo::create(0.5f, inMenu(kPadX, kPadY)))));
-    _backdropItem->runAction(Spawn::create(ScaleTo::create(0.01f, 0),
-                                           EaseBackOut::create(MoveTo::create(0.01f, _backdropParked))));
+    _backdropItem->stopAllActions();
+    _backdropItem->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.01f, 0), EaseBackOut::create(MoveTo::create(0.01f, _backdropParked))),
+        Hide::create()));
 }
 
 void CompletionBoard::celebrate(Node* room, bool drawAttention) {

@@ -44,6 +44,9 @@ void Playarea1::method_one(Ref*) {
     setKeypadEnabled(false);
     demoClass::ShowFullScreenAd();
     Director::getInstance()->replaceScene(TransitionFade::create(0.1f, Level_Screen::scene()));
+    // Building the next screen switches input on again; until the fade starts on the next frame
+    // nothing may reach this room any more.
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
 }
 
 void Playarea1::display_hint() {
