@@ -128,6 +128,7 @@ MenuItem* Design::stripButton(const std::string& file, int tag, void (Design::*c
 }
 
 ZelScroll* Design::addStrip(const std::vector<MenuItem*>& items, float gap) {
+    // Gaps between a strip's buttons are whole units.
     ZelScroll* strip = ZelScroll::create(items, static_cast<int>(gap), Vec2(100.f * _sx, 190.f * _sy),
                                          SlideDirectionHorizontal);
     addChild(strip);
@@ -165,7 +166,7 @@ void Design::buildPanels() {
         _paint1Items.push_back(pencil);
         _paint2Items.push_back(stripButton(upper, tag, &Design::Paint1_Menu_Touch));
     }
-    const float narrowGap = static_cast<float>(static_cast<int>(10.f * _width / 768.f));
+    const float narrowGap = 10.f * _width / 768.f;
     _paint1Strip = addStrip(_paint1Items, narrowGap);
     _paint2Strip = addStrip(_paint2Items, narrowGap);
 
@@ -183,7 +184,7 @@ void Design::buildPanels() {
         _brushItems.push_back(
             stripButton(numbered("Main_Brush_%d.png", i), 1000 + i, &Design::Brush_Menu_Touch));
     }
-    _brushStrip = addStrip(_brushItems, static_cast<float>(static_cast<int>(65.f * _width / 768.f)));
+    _brushStrip = addStrip(_brushItems, 65.f * _width / 768.f);
 
     for (int i = 1; i <= kStickersPerStrip; ++i) {
         _buttonsItems.push_back(
