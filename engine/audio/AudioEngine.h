@@ -3,7 +3,10 @@
 // Effects return an id that is never reused within a run; unknown or finished ids are ignored. Volumes
 // are clamped to 0..1. A real backend on SDL2_mixer (MP3, WAV, Ogg; .m4a decoded once by FFmpeg into
 // cached PCM) and a silent backend with the same observable state, chosen by the host (--mute) or when
-// no audio device opens. A missing sound logs its name once and stays silent.
+// no audio device opens. A missing sound logs its name once and stays silent (playEffect returns 0).
+// The silent backend counts time in update() calls of 1/60 s: a sound that does not loop ends after
+// the length its file's header gives (one second when the header gives none), paused time not
+// counted. The device backend does not apply pitch.
 #pragma once
 
 #include <memory>

@@ -21,7 +21,8 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 
     /// Opens the URL in the browser: xdg-open started directly (posix_spawn, the URL as one argument,
-    /// no shell). False, with a log line, when it cannot.
+    /// no shell). False, with a log line, when it cannot; a URL starting with '-' (which xdg-open would
+    /// read as an option) is refused the same way.
     bool openURL(const std::string& url);
 };
 

@@ -2,6 +2,11 @@
 // radius emitter modes, colours, sizes and spins with variances, life span, emission rate, duration
 // (-1 endless), blend factors, the texture by file name or embedded base64 + gzip image data (decoded
 // once per file and cached). Drawn as one batch. A broken description logs and gives an empty system.
+// The description's source position becomes the node's starting position; setSourcePosition moves the
+// emitter within the node. Colours are premultiplied, so a description's source factor SRC_ALPHA is
+// drawn as ONE (getBlendFunc gives the factors drawn). FREE particles stay where they were born in the
+// world; RELATIVE and GROUPED ones move with the node. Variances come from the system's own seeded
+// generator, never the game's random source. Updates run from onEnter (scheduleUpdate).
 #pragma once
 
 #include <string>

@@ -92,8 +92,8 @@ void Label::setTextColor(const Color4B& color) {
 
 void Label::relayout() {
     if (!_layout) return;
-    float size = std::isfinite(_fontSize) ? _fontSize : 1.f;
-    int pixels = std::clamp(int(std::lround(size)), 1, kLargestPixelSize);
+    const float size = std::isfinite(_fontSize) ? std::clamp(_fontSize, 1.f, float(kLargestPixelSize)) : 1.f;
+    const int pixels = int(std::lround(size));
     _layout->atlas = _fontPath.empty() ? nullptr : text::GlyphAtlas::get(_fontPath, pixels);
     if (_layout->atlas) {
         _layout->block = text::layOut(*_layout->atlas, _text, _dimensions, _hAlign, _vAlign);

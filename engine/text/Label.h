@@ -1,6 +1,8 @@
 // Text labels: a system font looked up by family name through fontconfig (with a clear fallback when
 // the family is not installed) or a TrueType file among the resources. FreeType glyphs in one atlas per
 // font and size; UTF-8 text; the content size follows the laid-out text (or the fixed dimensions).
+// A family whose name says "Bold" asks fontconfig for the bold weight. The anchor point is the middle.
+// Lines break at '\n' and, with a fixed width, between words (a longer word between letters).
 #pragma once
 
 #include <string>
