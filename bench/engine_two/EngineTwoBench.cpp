@@ -97,6 +97,20 @@ void firstFrameBench() {
                 millisecondsSince(start) / 300.0,
                 Director::getInstance()->getRenderer()->lastFrameStats().drawCalls,
                 Director::getInstance()->getRenderer()->lastFrameStats().quads);
+
+    // Parked (the game moves unused systems to 10000 and beyond): what they still cost per frame.
+    for (Node* child : layer->getChildren()) child->setPosition(10000 + child->getPositionX(), 10000);
+    host.step(120);
+    const auto parkedStart = Clock::now();
+    host.step(300);
+    std::printf("the same, every node parked at 10000: %.3f ms per frame (%u quads drawn)\n",
+                millisecondsSince(parkedStart) / 300.0,
+                Director::getInstance()->getRenderer()->lastFrameStats().quads);
+    layer->removeFromParent();
+    host.step(2);
+    const auto emptyStart = Clock::now();
+    host.step(300);
+    std::printf("an empty scene, for comparison: %.3f ms per frame\n", millisecondsSince(emptyStart) / 300.0);
 }
 
 void flushBench(const std::string& folder) {
