@@ -50,13 +50,17 @@ struct Body {
     int picture;
 };
 
-std::vector<Body> bodies(int count) {
+// Sprites in random picture order (a new picture almost every sprite), or added picture by picture.
+std::vector<Body> bodies(int count, bool grouped) {
     std::vector<Body> out;
     randomSeed(7);
     for (int i = 0; i < count; ++i)
         out.push_back({random01() * kWidth, random01() * kHeight, randomMinus1To1() * 3,
                        randomMinus1To1() * 3, random01() * 360, randomMinus1To1() * 4,
                        randomInt(0, kPictures - 1)});
+    if (grouped)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Body& a, const Body& b) { return a.picture < b.picture; });
     return out;
 }
 
@@ -73,7 +77,7 @@ struct Result {
     double drawCalls;
 };
 
-Result runOurs(int count, int frames, bool parked) {
+Result runOurs(int count, int frames, bool parked, bool grouped) {
     desktop::HostOptions options;
     desktop::Host host(options);
     if (!host.start(new desktop::BlankApp)) std::exit(1);
@@ -85,7 +89,7 @@ Result runOurs(int count, int frames, bool parked) {
         textures.push_back(TextureCache::getInstance().addImage(image, "bench_" + std::to_string(i)));
         image->release();
     }
-    std::vector<Body> all = bodies(count);
+    std::vector<Body> all = bodies(count, grouped);
     std::vector<Sprite*> sprites;
     for (const Body& b : all) {
         Sprite* s = Sprite::createWithTexture(textures[size_t(b.picture)]);
@@ -113,10 +117,11 @@ Result runOurs(int count, int frames, bool parked) {
     return {frames / seconds, drawCalls / frames};
 }
 
-Result runSdlRenderer(int count, int frames, const char** name) {
+Result runSdlRenderer(int count, int frames, bool grouped, const char** name) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // our sprites sample linearly too
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");            // naming a driver would switch it off
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
     SDL_Window* window =
         SDL_CreateWindow("bench", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -134,7 +139,7 @@ Result runSdlRenderer(int count, int frames, const char** name) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         textures.push_back(t);
     }
-    std::vector<Body> all = bodies(count);
+    std::vector<Body> all = bodies(count, grouped);
     const auto start = Clock::now();
     for (int f = 0; f < frames; ++f) {
         moveBodies(all);
@@ -173,14 +178,18 @@ int main(int argc, char** argv) {
     const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
     std::printf("cores: %d usable by this process of %u in the machine (LP_NUM_THREADS=%s)\n", usable,
                 std::thread::hardware_concurrency(), lp ? lp : "unset");
-    const Result ours = runOurs(count, frames, false);
-    std::printf("ours:         %8.1f frames/s  %7.1f draw calls/frame\n", ours.fps, ours.drawCalls);
-    const Result parked = runOurs(count, frames, true);
-    std::printf("ours, parked: %8.1f frames/s  %7.1f draw calls/frame (every sprite at 10000+)\n", parked.fps,
-                parked.drawCalls);
-    const char* name = "?";
-    const Result sdl = runSdlRenderer(count, frames, &name);
-    std::printf("SDL_Renderer: %8.1f frames/s  (%s)\n", sdl.fps, name);
-    std::printf("ratio ours / SDL_Renderer: %.2f\n", ours.fps / sdl.fps);
+    for (bool grouped : {false, true}) {
+        std::printf("%s:\n",
+                    grouped ? "sprites added picture by picture" : "sprites in random picture order");
+        const Result ours = runOurs(count, frames, false, grouped);
+        std::printf("  ours:         %8.1f frames/s  %7.1f draw calls/frame\n", ours.fps, ours.drawCalls);
+        const char* name = "?";
+        const Result sdl = runSdlRenderer(count, frames, grouped, &name);
+        std::printf("  SDL_Renderer: %8.1f frames/s  (%s, batching on)\n", sdl.fps, name);
+        std::printf("  ratio ours / SDL_Renderer: %.2f\n", ours.fps / sdl.fps);
+    }
+    const Result parked = runOurs(count, frames, true, false);
+    std::printf("every sprite parked at 10000+:\n  ours:         %8.1f frames/s  %7.1f draw calls/frame\n",
+                parked.fps, parked.drawCalls);
     return 0;
 }
