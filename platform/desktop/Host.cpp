@@ -240,8 +240,8 @@ void Host::step(int frames) {
 }
 
 void Host::advance(float seconds) {
-    if (seconds <= 0) return;
-    step(std::max(1, int(std::lround(double(seconds) / double(kHeadlessStep)))));
+    if (!(seconds > 0)) return;
+    step(int(std::clamp(std::round(double(seconds) / double(kHeadlessStep)), 1.0, 1e9)));
 }
 
 Vec2 Host::Impl::toView(Vec2 designPoint) const {
@@ -293,7 +293,7 @@ void Host::up(int id, Vec2 point) {
 }
 
 void Host::drag(Vec2 from, Vec2 to, float seconds) {
-    const int frames = std::max(1, int(std::lround(double(seconds) / double(kHeadlessStep))));
+    const int frames = int(std::clamp(std::round(double(seconds) / double(kHeadlessStep)), 1.0, 1e9));
     down(0, from);
     for (int i = 1; i <= frames; ++i) {
         step(1);
@@ -443,10 +443,28 @@ void Host::Impl::mouseChanged(float x, float y, bool buttonDown) {
 }
 
 void Host::runInteractive() {
+    Impl& m = *_impl;
     Uint64 next = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 statsSince = next;
+    unsigned statsFrames = 0;
     while (!isFinished()) {
         step(1);
+        // The director's statistics switch: frame rate and draw calls in the window title.
+        ++statsFrames;
+        if (const Uint64 now = SDL_GetPerformanceCounter(); double(now - statsSince) >= frequency) {
+            Director* director = Director::getInstance();
+            if (director->isDisplayStats() && m.view) {
+                char title[128];
+                std::snprintf(title, sizeof title, "Korvalin - %.0f fps, %u draw calls, %u quads",
+                              statsFrames * frequency / double(now - statsSince),
+                              director->getRenderer()->stats().drawCalls,
+                              director->getRenderer()->stats().quads);
+                SDL_SetWindowTitle(m.view->window(), title);
+            }
+            statsSince = now;
+            statsFrames = 0;
+        }
         const double interval = std::max(0.001, Director::getInstance()->getAnimationInterval());
         next += Uint64(interval * frequency);
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -6,6 +6,11 @@
 
 #include "engine/base/Log.h"
 #include "platform/desktop/HostImpl.h"
+#include "platform/desktop/Monkey.h"
+
+#ifndef KORVALIN_VERSION
+#define KORVALIN_VERSION "unknown"
+#endif
 
 namespace eng::desktop {
 
@@ -20,6 +25,8 @@ const char* kUsage = R"(Usage: korvalin [options]
   --landscape       a 1024 x 768 surface
   --mute            no sound device
   --size WxH        window or surface size in pixels
+  --monkey N        headless soak: N random inputs (seeded by --seed), then a memory report
+  --version         the game's version
   --help            this text
 Headless without a script the game runs 10 s of game time and writes out/korvalin.png. Without a
 display the game runs headless and writes a screenshot to out/ every 5 s of game time.
@@ -59,6 +66,7 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
     options.mute = false;
     std::string script;
     bool sizeGiven = false;
+    unsigned long monkeyEvents = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&](const char* option) -> const char* {
@@ -72,6 +80,18 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
             std::fputs(kUsage, stdout);
             std::fputs(scriptHelp(), stdout);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("korvalin %s\n", KORVALIN_VERSION);
+            return 0;
+        } else if (arg == "--monkey") {
+            const char* text = value("--monkey");
+            char* end = nullptr;
+            monkeyEvents = std::strtoul(text, &end, 10);
+            if (end == text || *end != '\0' || monkeyEvents == 0) {
+                std::fprintf(stderr, "korvalin: --monkey needs a count of events, not '%s'\n", text);
+                return 2;
+            }
+            options.headless = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--script") {
@@ -126,6 +146,11 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
     if (!host.start(makeApp ? makeApp() : nullptr)) {
         std::fprintf(stderr, "korvalin: the game could not start (see the log above)\n");
         return 1;
+    }
+    if (monkeyEvents > 0) {
+        const MonkeyReport report = runMonkey(host, monkeyEvents, options.seed);
+        std::fputs(describe(report).c_str(), stdout);
+        return 0;  // a crash or a sanitizer report never gets here
     }
     if (!script.empty()) {
         std::string error;

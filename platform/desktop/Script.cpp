@@ -36,6 +36,8 @@ e.g. "script:12: unknown command 'tapp'", and a non-zero exit status.
 
 namespace {
 
+constexpr float kLongestWait = 86400.f;  // a day of game time
+
 struct ScriptError {
     std::string message;
 };
@@ -55,6 +57,7 @@ public:
             ++number;
             if (_host.isFinished()) return false;
             if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            if (!line.empty() && line.back() == '\r') line.pop_back();  // scripts written on Windows
             std::istringstream words(line);
             std::vector<std::string> args;
             for (std::string w; words >> w;) args.push_back(w);
@@ -92,7 +95,7 @@ private:
         if (c == "wait") {
             expect(args, 2, "wait SECONDS");
             const float seconds = number(args[1]);
-            if (seconds < 0) fail("wait needs a time of 0 or more");
+            if (seconds < 0 || seconds > kLongestWait) fail("wait needs a time from 0 to 86400 s");
             _host.advance(seconds);
         } else if (c == "tap") {
             expect(args, 3, "tap X Y");
@@ -114,7 +117,7 @@ private:
         } else if (c == "drag") {
             expect(args, 6, "drag X1 Y1 X2 Y2 SECONDS");
             const float seconds = number(args[5]);
-            if (seconds < 0) fail("drag needs a time of 0 or more");
+            if (seconds < 0 || seconds > kLongestWait) fail("drag needs a time from 0 to 86400 s");
             _host.drag({number(args[1]), number(args[2])}, {number(args[3]), number(args[4])}, seconds);
         } else if (c == "key") {
             if (args.size() != 2 || args[1] != "back") fail("usage: key back");

@@ -106,6 +106,7 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
         {"wait soon\n", "script:1: 'soon' is not a number"},
         {"move 1 2\n", "script:1: usage: move ID X Y [ID X Y ...]"},
         {"key home\n", "script:1: usage: key back"},
+        {"wait 100000\n", "script:1: wait needs a time from 0 to 86400 s"},
         {"wait 0\ninclude nope.txt\n", "script:2: cannot read 'nope.txt'"},
         {"include broken_include.txt\n", "broken_include.txt:2: unknown command 'frobnicate'"},
     };
@@ -119,7 +120,7 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
 TEST_F(RunnerTest, IncludeRunsSharedStepsAndQuitEndsTheRun) {
     std::filesystem::create_directories("steps");
     write("steps/two_taps.txt", "tap 1 1\ninclude one_tap.txt\n");  // relative to steps/
-    write("steps/one_tap.txt", "tap 2 2\n");
+    write("steps/one_tap.txt", "tap 2 2\r\n");  // Windows line ends work too
     write("main.txt", "include steps/two_taps.txt\nquit\ntap 3 3\n");
     std::string error;
     EXPECT_TRUE(host->runScriptFile((dir / "main.txt").string(), &error)) << error;
