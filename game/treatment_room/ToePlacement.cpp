@@ -228,6 +228,8 @@ void Playarea1::placeChosenToe() {
     }
 
     dust_plate->setPosition(at(1200, t.dustPlateY));
+    // The wet skin covers the toe between its nail and its wound.
+    if (wet_skin) placeOnScreen(wet_skin, (t.nail + t.redInjury) * 0.5f);
     if (pus_mark) placeOnScreen(pus_mark, t.pus);
     if (wound_mark) placeOnScreen(wound_mark, t.redInjury);
 

@@ -19,6 +19,7 @@ void Playarea1::buildCleaningTools() {
     // The wet skin lies on the zoomed toe (ToePlacement.cpp); nearly invisible until sprayed.
     wet_skin = addSprite(this, "water_after_spray.png", 5, kParkedTool);
     wet_skin->setOpacity(2);
+    wet_skin->setVisible(false);
     wet_skin->runAction(
         RepeatForever::create(Sequence::create(RotateTo::create(0.2f, -2), RotateTo::create(0.2f, 2))));
 

@@ -51,6 +51,7 @@ public:
     /// Opens a new treatment room and returns it.
     Playarea1* enter() {
         eng::Director::getInstance()->replaceScene(Playarea1::scene());
+        host.step(1);  // the new scene runs from the next frame
         waitForScreen("Playarea1");
         return room();
     }
