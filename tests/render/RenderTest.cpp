@@ -285,6 +285,23 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
     EXPECT_GT(r.stats().drawCalls, 100u);
 }
 
+TEST_F(RenderTest, IdleHostFramesAllocateNothing) {
+    if (!g_allocationsCounted) GTEST_SKIP() << "the sanitizer owns operator new";
+    RefPtr<Texture2D> texture(solidTexture({255, 0, 0, 255}));
+    Scene* scene = Director::getInstance()->getRunningScene();
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture.get());
+        s->setPosition(i % 2 ? 10.f * float(i) : 10000.f, 100);  // every other one parked
+        scene->addChild(s);
+    }
+    host->step(5);
+    g_allocations = 0;
+    g_countAllocations = true;
+    host->step(10);
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPictureGivesOnePlaceholderAndOneLogLine) {
     auto& cache = TextureCache::getInstance();
     const std::string broken = (dataDir / "broken.png").string();
