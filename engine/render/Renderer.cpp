@@ -311,10 +311,14 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
         _stats.culled += unsigned(count);
         return;
     }
-    const bool mayDropBlending = blend == BlendFunc::DISABLE ||
-                                 (shader == ShaderKind::TextureColor && texture && texture->isOpaque() &&
-                                  (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) &&
-                                  blend.dst == blend::ONE_MINUS_SRC_ALPHA);
+    // Plain colour, or a picture opaque everywhere: at full vertex alpha the usual alpha blends give
+    // the source itself, so the quad can go out without blending.
+    const bool opaqueSource =
+        shader == ShaderKind::Color || (shader == ShaderKind::TextureColor && texture && texture->isOpaque());
+    const bool mayDropBlending =
+        blend == BlendFunc::DISABLE ||
+        (opaqueSource && (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) &&
+         blend.dst == blend::ONE_MINUS_SRC_ALPHA);
 
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -41,6 +42,10 @@ json nodeJson(const Node* node) {
     }
     j["picture"] = picture;
     if (const auto* label = dynamic_cast<const Label*>(node)) j["text"] = label->getString();
+    if (const auto* item = dynamic_cast<const MenuItem*>(node)) {
+        j["enabled"] = item->isEnabled();
+        j["selected"] = item->isSelected();
+    }
     const AffineTransform world = node->getNodeToWorldTransform();
     const Vec2 anchor = world.apply(node->getAnchorPointInPoints());
     j["x"] = rounded(anchor.x);

@@ -142,6 +142,25 @@ TEST_F(RenderTest, BlendFactorPairsGivePixelsAsGlDefinesThem) {
     }
 }
 
+TEST_F(RenderTest, ColourLayersBlendOverWhatIsBelowUnlessOpaque) {
+    for (uint8_t alpha : {uint8_t(255), uint8_t(128)}) {
+        SCOPED_TRACE(int(alpha));
+        RenderTexture* rt = RenderTexture::create(4, 4);
+        LayerColor* layer = LayerColor::create(Color4B{200, 100, 50, alpha}, 4, 4);
+        rt->beginWithClear(0, 0, 1, 1);
+        layer->visit();
+        rt->end();
+        RefPtr<Image> image(rt->newImage(true));
+        image->release();
+        const float a = alpha / 255.f;
+        const Color4B got = image->pixelAt(2, 2);
+        EXPECT_NEAR(got.r, std::round(200 * a), 2);
+        EXPECT_NEAR(got.g, std::round(100 * a), 2);
+        EXPECT_NEAR(got.b, std::round(50 * a + 255 * (1 - a)), 2);
+        EXPECT_EQ(got.a, 255);
+    }
+}
+
 TEST_F(RenderTest, AlphaOnlyColourMaskKeepsColourAndChangesAlpha) {
     RenderTexture* rt = RenderTexture::create(4, 4);
     Sprite* cutter = spriteOver(solidTexture({255, 255, 255, 255}, 4, 4), 0, 0, 2, 4);  // left half
