@@ -38,8 +38,10 @@ public:
 
     /// With KORVALIN_TEST_SHOTS set to a folder, a screenshot of the tool in use goes there.
     void shot(const std::string& name) {
-        if (const char* dir = std::getenv("KORVALIN_TEST_SHOTS"))
-            host.screenshot(std::string(dir) + "/" + name + ".png");
+        const char* dir = std::getenv("KORVALIN_TEST_SHOTS");
+        if (!dir) return;
+        host.step(3);  // fades and slides that the touches started show on screen
+        host.screenshot(std::string(dir) + "/" + name + ".png");
     }
 
     static constexpr float kSlotX[4] = {234, 364, 494, 634};
