@@ -1,6 +1,7 @@
 // The renderer on real GL (SDL's offscreen driver, Mesa llvmpipe): blend factors, the colour mask,
 // render-texture storage, culling, batching, the missing-picture placeholder and PNG round trips.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -55,7 +56,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("render_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("render_test_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         desktop::HostOptions options;

@@ -1,5 +1,6 @@
 // The runner's script language and dump, in-process on the engine sample.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,7 +19,8 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         previous = std::filesystem::current_path();
