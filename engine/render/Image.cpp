@@ -1,8 +1,15 @@
-// Picture decoding and PNG writing on stb_image / stb_image_write. The implementations are compiled
-// here as static functions, so another module may include the same headers without a symbol clash.
+// Picture decoding and PNG writing: PNG through stb_image, JPEG through libjpeg-turbo (stb_image's
+// JPEG decoder reads tables a damaged file never filled), PNG out through stb_image_write. The stb
+// implementations are compiled here as static functions, so another module may include the same
+// headers without a symbol clash. Sizes are checked before anything is decoded: a damaged header must
+// not make us allocate gigabytes.
 #include "engine/render/Image.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -22,7 +29,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
@@ -43,20 +49,91 @@ bool Image::initWithImageFile(const std::string& filename) {
         return false;
     }
     if (!initWithImageData(bytes.data(), bytes.size())) {
-        log("IMAGE: cannot decode '%s' (%s)", filename.c_str(), stbi_failure_reason());
+        log("IMAGE: cannot decode '%s' (damaged, too large, or not a PNG or JPEG picture)", filename.c_str());
         return false;
     }
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) {
-    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+namespace {
+
+// Far above any picture of the game (768 × 1024 at most), far below what would exhaust memory.
+constexpr int kMaxSide = 8192;
+constexpr size_t kMaxPixels = size_t(1) << 24;  // 64 MB of RGBA
+
+bool sizeAllowed(long width, long height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           size_t(width) * size_t(height) <= kMaxPixels;
+}
+
+bool isJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr) {}
+
+// libjpeg reports errors by longjmp: nothing with a destructor lives in this frame.
+bool decodeJpeg(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegQuiet;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !sizeAllowed(long(info.image_width), long(info.image_height))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    width = int(info.output_width);
+    height = int(info.output_height);
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &rgba[size_t(info.output_scanline) * size_t(width) * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height) {
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !sizeAllowed(w, h)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels) return false;
-    std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
+    rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
     stbi_image_free(pixels);
-    return initWithRawData(std::move(rgba), w, h, false);
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const bool ok =
+        isJpeg(data, size) ? decodeJpeg(data, size, rgba, w, h) : decodePng(data, size, rgba, w, h);
+    return ok && initWithRawData(std::move(rgba), w, h, false);
 }
 
 bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height, bool premultiplied) {

@@ -57,7 +57,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         if (!ok) {
             reason = "file unreadable";
         } else if (!image->initWithImageData(bytes.data(), bytes.size())) {
-            reason = "not a PNG or JPEG picture";
+            reason = "damaged, too large, or not a PNG or JPEG picture";
         } else {
             texture = new Texture2D();
             if (!texture->initWithImage(image)) {

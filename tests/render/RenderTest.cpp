@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -352,6 +353,35 @@ TEST_F(RenderTest, MissingOrBrokenPictureGivesOnePlaceholderAndOneLogLine) {
     image->release();
     EXPECT_EQ(image->pixelAt(2, 2), (Color4B{255, 0, 255, 255}));
     EXPECT_EQ(image->pixelAt(10, 2), (Color4B{255, 255, 255, 255}));
+}
+
+TEST(ImageDecode, JpegAndPngDecodeAndDamagedPicturesFailSafely) {
+    Image jpeg;
+    ASSERT_TRUE(jpeg.initWithImageFile(std::string(ENG_RESOURCES_DIR) + "/main_screen_bg.jpg"));
+    EXPECT_EQ(jpeg.getWidth(), 768);
+    EXPECT_EQ(jpeg.getHeight(), 1024);
+    EXPECT_EQ(jpeg.pixelAt(10, 10).a, 255);
+
+    const auto read = [](const std::string& name) {
+        std::ifstream in(std::string(ENG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    // A header claiming 10244 × 12079 pixels: refused before anything is decoded.
+    const std::vector<uint8_t> huge = read("huge_header.jpg");
+    ASSERT_FALSE(huge.empty());
+    EXPECT_FALSE(Image().initWithImageData(huge.data(), huge.size()));
+    // Quantisation and Huffman tables missing: refused, or decoded to a bounded picture, never a fault.
+    const std::vector<uint8_t> noTables = read("missing_tables.jpg");
+    ASSERT_FALSE(noTables.empty());
+    Image damaged;
+    if (damaged.initWithImageData(noTables.data(), noTables.size())) {
+        EXPECT_EQ(damaged.getData().size(), size_t(damaged.getWidth()) * size_t(damaged.getHeight()) * 4);
+    }
+    // A PNG header claiming 100000 × 100000 pixels.
+    std::vector<uint8_t> png = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 1,
+                                0x86, 0xa0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    EXPECT_FALSE(Image().initWithImageData(png.data(), png.size()));
 }
 
 TEST_F(RenderTest, SavedPngKeepsAlphaAndLoadsBack) {
