@@ -1,52 +1,11 @@
 // Every tool of the room used to completion on the big toe by real touches through the host: the
 // ten treatment-room jobs are booked and the board shows their ten ticks.
-#include <cstdlib>
-
-#include "RoomFixture.h"
+#include "ToolFixture.h"
 #include "game/cast/CompletionBoard.h"
 #include "game/treatment_room/BandagePicker.h"
 
 namespace treatment_room_test {
 namespace {
-
-class ToolsTest : public RoomTest {
-public:
-    void SetUp() override {
-        RoomTest::SetUp();
-        game::resetCompletionFlags();
-        var_first_visit = 0;
-        for (int attempt = 0; attempt < 40 && var_common != 1; ++attempt) r = enter();
-        ASSERT_EQ(var_common, 1);
-        zoomAndOpenKit(r);
-    }
-    void TearDown() override { game::resetCompletionFlags(); }
-
-    /// The touch that presses the tool's kit button stays down; the tool follows it from there.
-    void press(int slot) { host.down(0, Vec2(kSlotX[slot], 82)); }
-    void moves(Vec2 to, int count, Vec2 wiggle = Vec2(2, 0)) {
-        for (int i = 0; i < count; ++i) host.move({{0, to + wiggle * float(i % 2)}});
-    }
-    void lift(Vec2 at) {
-        host.up(0, at);
-        host.advance(0.8f);  // the tool glides back, is booked and returns to the kit
-    }
-    Vec2 world(eng::Node* node) const { return node->getParent()->convertToWorldSpace(node->getPosition()); }
-    void nextBunch() {
-        r->Item_selecton(r->kit_button);
-        host.advance(2.8f);
-    }
-
-    /// With KORVALIN_TEST_SHOTS set to a folder, a screenshot of the tool in use goes there.
-    void shot(const std::string& name) {
-        const char* dir = std::getenv("KORVALIN_TEST_SHOTS");
-        if (!dir) return;
-        host.step(3);  // fades and slides that the touches started show on screen
-        host.screenshot(std::string(dir) + "/" + name + ".png");
-    }
-
-    static constexpr float kSlotX[4] = {234, 364, 494, 634};
-    Playarea1* r = nullptr;
-};
 
 TEST_F(ToolsTest, EveryToolToCompletionBooksTheTenJobs) {
     // Injection: the tip meets the target (the tip is 50 right of and 90 below the finger), snap,
