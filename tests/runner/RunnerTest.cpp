@@ -19,8 +19,8 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
+              ("runner_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         previous = std::filesystem::current_path();
@@ -122,7 +122,7 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
 TEST_F(RunnerTest, IncludeRunsSharedStepsAndQuitEndsTheRun) {
     std::filesystem::create_directories("steps");
     write("steps/two_taps.txt", "tap 1 1\ninclude one_tap.txt\n");  // relative to steps/
-    write("steps/one_tap.txt", "tap 2 2\r\n");  // Windows line ends work too
+    write("steps/one_tap.txt", "tap 2 2\r\n");                      // Windows line ends work too
     write("main.txt", "include steps/two_taps.txt\nquit\ntap 3 3\n");
     std::string error;
     EXPECT_TRUE(host->runScriptFile((dir / "main.txt").string(), &error)) << error;
