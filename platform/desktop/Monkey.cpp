@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -42,17 +43,31 @@ const char* screenName() {
 
 class Monkey {
 public:
-    Monkey(Host& host, uint64_t seed) : _host(host), _random(seed) {}
+    explicit Monkey(uint64_t seed) : _random(seed) {}
 
-    MonkeyReport run(unsigned long events) {
+    MonkeyReport run(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
+                     unsigned long events) {
         MonkeyReport report;
+        auto host = std::make_unique<Host>(options);
+        if (!host->start(makeApp())) {
+            report.started = false;
+            return report;
+        }
+        _host = host.get();
         report.residentStartKb = report.residentPeakKb = residentKb();
         const unsigned long warmUp = events / 10;
-        const unsigned startFrame = _host.frameCount();
         for (unsigned long i = 0; i < events; ++i) {
-            if (_host.isFinished()) {
-                report.gameEnded = true;
-                break;
+            if (_host->isFinished()) {
+                report.frames += _host->frameCount();
+                _host = nullptr;
+                host.reset();
+                host = std::make_unique<Host>(options);
+                if (!host->start(makeApp())) {
+                    report.started = false;
+                    return report;
+                }
+                _host = host.get();
+                ++report.restarts;
             }
             ++report.eventsPerScreen[screenName()];
             oneEvent();
@@ -62,11 +77,11 @@ public:
         }
         // Whatever is still held goes up, and the last transitions finish.
         releaseAll();
-        _host.step(120);
+        _host->step(120);
         report.residentEndKb = residentKb();
         report.residentPeakKb = std::max(report.residentPeakKb, report.residentEndKb);
         if (report.residentWarmKb == 0) report.residentWarmKb = report.residentStartKb;
-        report.frames = _host.frameCount() - startFrame;
+        report.frames += _host->frameCount();
         return report;
     }
 
@@ -118,47 +133,47 @@ private:
         return anywhere();
     }
 
-    void pause() { _host.step(between(1, 20)); }
+    void pause() { _host->step(between(1, 4)); }
 
     void drag(Vec2 from, Vec2 to, int frames) {
-        _host.down(0, from);
+        _host->down(0, from);
         _down = true;
         for (int f = 1; f <= frames; ++f) {
-            _host.step(1);
+            _host->step(1);
             // A finger wobbles a little on its way.
             Vec2 p = from.lerp(to, float(f) / float(frames));
             p.x += real(-6, 6);
             p.y += real(-6, 6);
-            _host.move({{0, p}});
+            _host->move({{0, p}});
             _last = p;
         }
-        _host.step(1);
-        _host.up(0, _last);
+        _host->step(1);
+        _host->up(0, _last);
         _down = false;
     }
 
     void twoFingers() {
         const Vec2 a = aimed(), b = anywhere();
-        _host.down(0, a);
-        _host.down(1, b);
+        _host->down(0, a);
+        _host->down(1, b);
         _down = _secondDown = true;
         Vec2 pa = a, pb = b;
-        const int frames = between(3, 30);
+        const int frames = between(3, 12);
         const Vec2 da{real(-15, 15), real(-15, 15)}, db{real(-15, 15), real(-15, 15)};
         for (int f = 0; f < frames; ++f) {
-            _host.step(1);
+            _host->step(1);
             pa = pa + da;
             pb = pb + db;
-            _host.move({{0, pa}, {1, pb}});
+            _host->move({{0, pa}, {1, pb}});
         }
-        _host.step(1);
+        _host->step(1);
         // Either finger may lift first.
         if (between(0, 1)) {
-            _host.up(1, pb);
-            _host.up(0, pa);
+            _host->up(1, pb);
+            _host->up(0, pa);
         } else {
-            _host.up(0, pa);
-            _host.up(1, pb);
+            _host->up(0, pa);
+            _host->up(1, pb);
         }
         _down = _secondDown = false;
     }
@@ -166,37 +181,37 @@ private:
     void oneEvent() {
         const int kind = between(0, 99);
         if (kind < 45) {
-            _host.tap(aimed());
+            _host->tap(aimed());
         } else if (kind < 72) {
             const Vec2 from = aimed();
             const Vec2 to = between(0, 1) ? aimed() : anywhere();
-            drag(from, to, between(2, 60));
+            drag(from, to, between(2, 24));
         } else if (kind < 80) {
             twoFingers();
         } else if (kind < 84) {
-            _host.keyBack();
+            _host->keyBack();
         } else if (kind < 86) {
-            _host.background();
-            _host.step(between(1, 30));
-            _host.foreground();
-        } else if (kind < 90) {
+            _host->background();
+            _host->step(between(1, 5));
+            _host->foreground();
+        } else if (kind < 93) {
             // A quick double tap: a second press before the first one's reaction has finished.
             const Vec2 p = aimed();
-            _host.tap(p);
-            _host.tap(p);
+            _host->tap(p);
+            _host->tap(p);
         } else {
-            _host.step(between(10, 150));  // watch a while
+            _host->step(between(10, 90));  // watch a while
         }
         pause();
     }
 
     void releaseAll() {
-        if (_secondDown) _host.up(1, _last);
-        if (_down) _host.up(0, _last);
+        if (_secondDown) _host->up(1, _last);
+        if (_down) _host->up(0, _last);
         _down = _secondDown = false;
     }
 
-    Host& _host;
+    Host* _host = nullptr;
     std::mt19937_64 _random;
     std::vector<Target> _targets;
     Vec2 _last;
@@ -205,15 +220,17 @@ private:
 
 }  // namespace
 
-MonkeyReport runMonkey(Host& host, unsigned long events, uint64_t seed) {
-    return Monkey(host, seed).run(events);
+MonkeyReport runMonkey(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
+                       unsigned long events) {
+    return Monkey(options.seed).run(options, makeApp, events);
 }
 
 std::string describe(const MonkeyReport& r) {
     char line[256];
     std::string text;
-    std::snprintf(line, sizeof line, "MONKEY: %lu events over %lu frames (%.1f s of game time)%s\n", r.events,
-                  r.frames, double(r.frames) / 60.0, r.gameEnded ? ", the game ended on its own" : "");
+    std::snprintf(line, sizeof line,
+                  "MONKEY: %lu events over %lu frames (%.1f s of game time), %u restarts\n", r.events,
+                  r.frames, double(r.frames) / 60.0, r.restarts);
     text += line;
     for (const auto& [screen, count] : r.eventsPerScreen) {
         std::snprintf(line, sizeof line, "MONKEY:   %-20s %lu events\n", screen.c_str(), count);

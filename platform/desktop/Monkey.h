@@ -8,12 +8,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
+namespace eng {
+class Application;
+}
+
 namespace eng::desktop {
 
-class Host;
+struct HostOptions;
 
 struct MonkeyReport {
     unsigned long events = 0;
@@ -23,11 +28,14 @@ struct MonkeyReport {
     size_t residentEndKb = 0;
     size_t residentPeakKb = 0;
     std::map<std::string, unsigned long> eventsPerScreen;  // screen class -> events sent while it showed
-    bool gameEnded = false;                                // the game asked to end before the last event
+    unsigned restarts = 0;  // times the game ended itself (the main screen's back key) and was started again
+    bool started = true;    // false when the game could not start
 };
 
-/// Sends `events` random inputs to the started host. Returns what it saw.
-MonkeyReport runMonkey(Host& host, unsigned long events, uint64_t seed);
+/// Starts the game on a headless host and sends it `events` random inputs. When the game ends
+/// itself, a new host starts it again in the same process (as a phone keeps the process).
+MonkeyReport runMonkey(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
+                       unsigned long events);
 
 /// The report as the runner prints it (several lines, ending in a newline).
 std::string describe(const MonkeyReport& report);

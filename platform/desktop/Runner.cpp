@@ -142,15 +142,16 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
     // A run nobody watches makes no sound.
     if (options.headless) options.mute = true;
 
+    if (monkeyEvents > 0) {
+        const auto app = [&]() -> eng::Application* { return makeApp ? makeApp() : nullptr; };
+        const MonkeyReport report = runMonkey(options, app, monkeyEvents);
+        std::fputs(describe(report).c_str(), stdout);
+        return report.started ? 0 : 1;  // a crash or a sanitizer report never gets here
+    }
     Host host(options);
     if (!host.start(makeApp ? makeApp() : nullptr)) {
         std::fprintf(stderr, "korvalin: the game could not start (see the log above)\n");
         return 1;
-    }
-    if (monkeyEvents > 0) {
-        const MonkeyReport report = runMonkey(host, monkeyEvents, options.seed);
-        std::fputs(describe(report).c_str(), stdout);
-        return 0;  // a crash or a sanitizer report never gets here
     }
     if (!script.empty()) {
         std::string error;
