@@ -63,7 +63,9 @@ TEST_F(BoardTest, AllTwelveTickOneByOneAndFillTheBar) {
     for (int row = 0; row < 12; ++row) {
         // One frame of 1/60 s of slack: a tick shows on the first frame after its delay.
         EXPECT_NEAR(shown[size_t(row)], 0.85f + 0.05f * float(row), 1.5f / 60.f) << "row " << row;
-        if (row > 0) EXPECT_GT(shown[size_t(row)], shown[size_t(row - 1)]);
+        if (row > 0) {
+            EXPECT_GT(shown[size_t(row)], shown[size_t(row - 1)]);
+        }
     }
     EXPECT_NEAR(board().bar()->getScaleX(), 0.996f * mean(), 1e-5);
 }
