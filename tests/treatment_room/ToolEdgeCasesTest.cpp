@@ -115,6 +115,32 @@ TEST_F(ToolsTest, ASplinterComesOutOnlyWhenPulledUpFarEnough) {
     EXPECT_EQ(r->splinters_removed, 1);
 }
 
+TEST_F(ToolsTest, ABlueGermSpringsBackUnlessPulledFarAndAGoneOneStaysGone) {
+    // A point of blue germ 2 that no splinter covers (leg layer units, the germ stands on it).
+    const Vec2 grab = r->leg_layer->convertToWorldSpace(r->blue_germs[1]->getPosition() + Vec2(0, 8));
+    host.down(0, grab);
+    ASSERT_EQ(r->pull_mode, 2);
+    ASSERT_EQ(r->blue_germ_state[1], 1);
+    host.move({{0, grab + Vec2(0, 100)}});  // about 77 S in the leg layer: stretched, still on
+    EXPECT_EQ(r->blue_germ_state[1], 1);
+    host.up(0, grab + Vec2(0, 100));
+    EXPECT_EQ(r->blue_germ_state[1], 0);
+    EXPECT_EQ(r->blue_germ_grab, 0);
+    EXPECT_NE(r->blue_germ_blink[1], nullptr);  // blinking again
+    host.advance(0.4f);
+
+    host.down(0, grab);
+    host.move({{0, grab + Vec2(0, 200 * 1.3f)}});  // 200 S: off the toe
+    EXPECT_EQ(r->blue_germ_state[1], 2);
+    host.up(0, grab + Vec2(0, 260));
+    EXPECT_EQ(r->blue_germ_state[1], 3);
+    EXPECT_EQ(r->blue_germs_collected, 1);
+    host.advance(2.0f);
+    host.down(0, centre(r->blue_germs[1]));
+    EXPECT_EQ(r->blue_germ_grab, 0);
+    host.up(0, centre(r->blue_germs[1]));
+}
+
 TEST_F(ToolsTest, ThePusIsGoneOnThe54thContactMove) {
     nextBunch();
     const Vec2 pusAt = world(r->pus_mark) + Vec2(70, 70);
@@ -201,6 +227,10 @@ TEST_F(ToolsTest, TheBandageIsBookedBeforeAColourAndTakesTheColourChosen) {
     EXPECT_FALSE(bend_phase1->isVisible());
     EXPECT_TRUE(endsWith(r->bandage_on_toe->getPictureName(), "bandage_on_leg_7.png"));
     Bandaid_Color_Tag = 1;
+
+    // The picker's back key leaves the room for the main screen, hidden or not.
+    host.keyBack();
+    waitForScreen("MainScreen");
 }
 
 }  // namespace
