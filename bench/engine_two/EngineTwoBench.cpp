@@ -3,7 +3,7 @@
 // 2. Key-value store flush latency: median and 99th percentile over 1000 flushes of two keys, in a
 //    folder on the disk the game would write to (the working directory by default).
 //
-//   engine_two_bench [STORE_FOLDER]
+//   engine_two_bench [STORE_FOLDER [SCREENSHOT.png]]   (the screenshot shows the steady scene)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,7 +61,7 @@ double buildAndDrawFirstFrame(desktop::Host& host, int round) {
     return ms;
 }
 
-void firstFrameBench() {
+void firstFrameBench(const char* screenshot) {
     desktop::HostOptions options;
     options.resourcesDir = ENG_RESOURCES_DIR;
     desktop::Host host(options);
@@ -93,6 +93,7 @@ void firstFrameBench() {
     host.step(120);
     const auto start = Clock::now();
     host.step(300);
+    if (screenshot) host.screenshot(screenshot);
     std::printf("steady frame with them running: %.3f ms per frame (%u draw calls, %u quads)\n",
                 millisecondsSince(start) / 300.0,
                 Director::getInstance()->getRenderer()->lastFrameStats().drawCalls,
@@ -136,7 +137,7 @@ void flushBench(const std::string& folder) {
 
 int main(int argc, char** argv) {
     setLogQuiet(true);
-    firstFrameBench();
+    firstFrameBench(argc > 2 ? argv[2] : nullptr);
     flushBench(argc > 1 ? argv[1] : std::filesystem::current_path().string());
     return 0;
 }
