@@ -2,6 +2,8 @@
 // button, whose saved picture shows the room as it is, an open board included, without the back and
 // paint buttons.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "RoomFixture.h"
 
@@ -87,6 +89,21 @@ TEST_F(ExitsTest, TheSavedPictureShowsAnOpenBoard) {
     ASSERT_TRUE(saved->initWithImageFile(savedPicturePath("saved_room_with_board.png")));
     EXPECT_LT(differing(screen.get(), saved.get(), pad), 0.01f);
     EXPECT_GT(differing(screen.get(), saved.get(), backBox), 0.5f);
+}
+
+TEST_F(ExitsTest, APictureThatCannotBeSavedIsLoggedAndTheStudioOpensAllTheSame) {
+    // A folder where the picture should go: the file cannot be written.
+    std::filesystem::create_directories(FileUtils::getInstance().getWritablePath() +
+                                        Playarea2::kRoomPictureFile);
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    host.tap(centreOf(r->paint_button));
+    setLogSink(nullptr);
+    bool logged = false;
+    for (const std::string& line : lines)
+        logged |= line.rfind("SECOND ROOM: could not save the room's picture", 0) == 0;
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(waitForScreen("Design", 0.5f));
 }
 
 }  // namespace
