@@ -414,6 +414,10 @@ void Renderer::clear(const Color4F& color) {
     _impl->commands.push_back(c);
 }
 
+void Renderer::flushFrame() {
+    glFlush();
+}
+
 void Renderer::render() {
     Impl& m = *_impl;
     if (m.commands.empty()) return;

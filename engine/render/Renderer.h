@@ -57,6 +57,9 @@ public:
 
     /// Executes everything queued.
     void render();
+    /// Hands the frame's drawing to the GL driver. A window's buffer swap does this; an offscreen
+    /// surface's swap does not, and a software driver then keeps every frame's commands queued.
+    void flushFrame();
 
     /// The screen: the design size and the window's pixel size.
     void setScreen(const Size& designSize, int pixelWidth, int pixelHeight);

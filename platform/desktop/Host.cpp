@@ -110,6 +110,8 @@ DesktopView::~DesktopView() {
 
 void DesktopView::swapBuffers() {
     if (_window) SDL_GL_SwapWindow(_window);
+    // Offscreen, the swap of a pbuffer surface hands nothing to the driver.
+    if (_headless) Renderer::getInstance().flushFrame();
 }
 
 void DesktopView::makeCurrent() {
