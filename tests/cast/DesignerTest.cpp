@@ -212,7 +212,9 @@ TEST_F(DesignerTest, TheKnifeCutsOnTheFiftySecondMoveAndTheTickStartsTheFinish) 
     EXPECT_EQ(countStarted(dump(), "Scissor.m4a"), 1);
     host.up(0, centreOf(r->scissor_button));
     host.step();
-    for (const room_test::json& effect : dump()["audio"]["effects"]) EXPECT_NE(effect["file"], "Scissor.m4a");
+    const room_test::json afterLift = dump();
+    for (const room_test::json& effect : afterLift["audio"]["effects"])
+        EXPECT_NE(effect["file"], "Scissor.m4a");
 
     host.advance(2.1f);
     pressAndWait(r->confirm_button, 0.1f);

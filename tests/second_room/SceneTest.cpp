@@ -1,6 +1,7 @@
 // The second room as it opens, for each toe: the zoom onto the toe, where the toe's props sit, the
 // tool buttons bouncing in, and the back button leaving the screen while a tool is dragged.
 #include <cstdio>
+#include <ostream>
 
 #include "RoomFixture.h"
 #include "game/second_room/ToeSpots.h"
@@ -36,6 +37,10 @@ const ToeCase kToes[] = {
      "Plaster_5.png", "Thumb_Plaster_5.png"},
 };
 // clang-format on
+
+void PrintTo(const ToeCase& c, std::ostream* out) {
+    *out << "toe " << c.toe;
+}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
