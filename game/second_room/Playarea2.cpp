@@ -38,5 +38,5 @@ bool Playarea2::init() {
 
 Playarea2::~Playarea2() {
     // The global does not own the mask node; it must not outlive the room that does.
-    Crop_Bg_Belt = nullptr;
+    if (Crop_Bg_Belt && Crop_Bg_Belt->getParent() == this) Crop_Bg_Belt = nullptr;
 }

@@ -259,4 +259,20 @@ TEST_F(DesignerTest, TheToeCastDoesNotReopenWhileTheButtonsStillLeave) {
     EXPECT_FALSE(r->board().openMenu()->isVisible());
 }
 
+TEST_F(DesignerTest, LeavingWithTheDesignerOpenLeavesNoMaskNodeBehind) {
+    openDesigner(r);
+    ASSERT_NE(Crop_Bg_Belt, nullptr);
+    host.tap(centreOf(r->back_button));
+    ASSERT_TRUE(waitForScreen("Level_Screen", 1.0f));
+    host.step(2);
+    EXPECT_EQ(Crop_Bg_Belt, nullptr);
+
+    // The next visit's designer builds its own.
+    r = openRoom(2);
+    putCastOn(r);
+    openDesigner(r);
+    ASSERT_TRUE(r->designer_open);
+    EXPECT_EQ(Crop_Bg_Belt->getParent(), r);
+}
+
 }  // namespace
