@@ -38,7 +38,12 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _lastFrame = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
-    _originalPicture = sprite ? sprite->getPictureName() : std::string();
+    // Remembered only when it is put back: a looping animation restarts without allocating.
+    if (sprite && _animation->getRestoreOriginalFrame()) {
+        _originalPicture = sprite->getPictureName();
+    } else {
+        _originalPicture.clear();
+    }
     if (_textures.empty()) {
         for (const std::string& file : _animation->frames()) {
             Texture2D* texture = TextureCache::getInstance().addImage(file);
