@@ -1,5 +1,6 @@
 // The second room as it opens, for each toe: the zoom onto the toe, where the toe's props sit, the
 // tool buttons bouncing in, and the back button leaving the screen while a tool is dragged.
+#include <atomic>
 #include <cstdio>
 #include <ostream>
 
@@ -144,6 +145,27 @@ TEST_F(RoomTest, TheBackButtonLeavesWhileAToolIsDragged) {
     host.up(0, Vec2(300, 300));
     host.step();
     EXPECT_EQ(r->back_menu->getPosition(), Vec2(70, 954));
+}
+
+}  // namespace
+
+// CountingAllocator.cpp (the render tests'): global operator new counts while counting is on.
+extern std::atomic<bool> g_countAllocations;
+extern std::atomic<size_t> g_allocations;
+extern const bool g_allocationsCounted;
+
+namespace {
+
+TEST_F(RoomTest, AnIdleFrameAllocatesNothing) {
+    if (!g_allocationsCounted) GTEST_SKIP() << "the sanitizer owns operator new";
+    Playarea2* r = openRoom(4);
+    ASSERT_NE(r, nullptr);
+    host.advance(3.0f);  // the buttons are in; the hint pulses, the knife and the sparkle keep running
+    g_allocations = 0;
+    g_countAllocations = true;
+    host.step(30);
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
 }
 
 }  // namespace
