@@ -20,7 +20,7 @@ public:
     }
 
     static const json& leg(const json& d, int n) {
-        return picture(d, "level_screen_leg" + std::to_string(n) + ".png");
+        return nodeWithPicture(d, "level_screen_leg" + std::to_string(n) + ".png");
     }
     // A point on leg n that no lower-numbered leg covers (those would take the tap first).
     static Vec2 pointOnLeg(const json& d, int n) {
@@ -49,7 +49,7 @@ TEST_F(LevelScreenTest, EnteringClearsThePreviousPatient) {
     json d = dump();
     EXPECT_EQ(d["store"]["OpenMainScreenPopup"], true);
     EXPECT_EQ(leg(d, 4)["opacity"], 254);
-    EXPECT_NO_THROW(picture(d, "LS_WatchAd.png"));
+    EXPECT_NO_THROW(nodeWithPicture(d, "LS_WatchAd.png"));
 }
 
 TEST_F(LevelScreenTest, LegsSlideInAndTheFirstTapsAreNotTaken) {
@@ -116,7 +116,7 @@ TEST_F(LevelScreenTest, LockedLegAsksForTheVideoAndOpensAfterTheReward) {
     script("wait 0.04");
     d = dump();
     EXPECT_EQ(leg(d, 4)["opacity"], 255);
-    EXPECT_GE(picture(d, "LS_WatchAd.png")["y"].get<float>(), 10000);
+    EXPECT_GE(nodeWithPicture(d, "LS_WatchAd.png")["y"].get<float>(), 10000);
 
     script(tapAt(fourth) + "wait 0.1");
     EXPECT_EQ(var_leg_selection, 4);
@@ -128,13 +128,13 @@ TEST_F(LevelScreenTest, VideoGrantedEarlierUnlocksFromTheStart) {
     enter();
     json d = dump();
     EXPECT_EQ(leg(d, 4)["opacity"], 255);
-    EXPECT_GE(picture(d, "LS_WatchAd.png")["y"].get<float>(), 10000);
+    EXPECT_GE(nodeWithPicture(d, "LS_WatchAd.png")["y"].get<float>(), 10000);
 }
 
 TEST_F(LevelScreenTest, BackButtonAndBackKeyReturnToTheMainScreen) {
     enter();
     script("wait 1.7");
-    script(tapAt(box(picture(dump(), "level_back_btn.png"))) + "wait 0.4");
+    script(tapAt(box(nodeWithPicture(dump(), "level_back_btn.png"))) + "wait 0.4");
     EXPECT_EQ(dump()["screen_class"], "Level_Screen");
     EXPECT_EQ(countStarted(dump(), kClick), 1);
     script("wait 0.2");

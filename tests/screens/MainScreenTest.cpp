@@ -16,8 +16,8 @@ constexpr Vec2 kGear{90, 970};
 constexpr int kSoundTag = 1002;
 
 const json& menuItem(const json& d, int tag) {
-    const json* node = ScreensTest::findNode(
-        d["scene"], [&](const json& n) { return n["class"] == "MenuItemImage" && n["tag"] == tag; });
+    const json* node =
+        findNode(d["scene"], [&](const json& n) { return n["class"] == "MenuItemImage" && n["tag"] == tag; });
     if (!node) throw std::runtime_error("no menu item " + std::to_string(tag));
     return *node;
 }
@@ -25,12 +25,12 @@ const json& menuItem(const json& d, int tag) {
 TEST_F(ScreensTest, MainScreenAssemblesFromOffScreen) {
     json d = dump();
     // One frame in: everything still off screen, waiting to come in.
-    EXPECT_NEAR(picture(d, "main_screen_leg.png")["y"].get<float>(), -300, 30);
-    EXPECT_EQ(picture(d, "main_screen_game_name.png")["y"], 1250);
-    EXPECT_EQ(picture(d, "main_screen_game_name.png")["rotation"], 50);
-    EXPECT_EQ(picture(d, "G1.png")["scaleX"], 0);
-    EXPECT_EQ(picture(d, "main_play_btn.png")["x"], -50);
-    EXPECT_EQ(picture(d, "main_screen_btn_panel.png")["y"], -250);
+    EXPECT_NEAR(nodeWithPicture(d, "main_screen_leg.png")["y"].get<float>(), -300, 30);
+    EXPECT_EQ(nodeWithPicture(d, "main_screen_game_name.png")["y"], 1250);
+    EXPECT_EQ(nodeWithPicture(d, "main_screen_game_name.png")["rotation"], 50);
+    EXPECT_EQ(nodeWithPicture(d, "G1.png")["scaleX"], 0);
+    EXPECT_EQ(nodeWithPicture(d, "main_play_btn.png")["x"], -50);
+    EXPECT_EQ(nodeWithPicture(d, "main_screen_btn_panel.png")["y"], -250);
     EXPECT_EQ(nodeOfClass(d, "Label")["text"], "Privacy Policy");
     EXPECT_EQ(nodeOfClass(d, "Label")["x"], 768 - 150);
     EXPECT_EQ(nodeOfClass(d, "Label")["y"], 1024 - 70);
@@ -44,7 +44,7 @@ TEST_F(ScreensTest, MainScreenAssemblesFromOffScreen) {
     // The leg has risen, the music has started.
     script("wait 1.2");
     d = dump();
-    EXPECT_EQ(picture(d, "main_screen_leg.png")["y"], 300);
+    EXPECT_EQ(nodeWithPicture(d, "main_screen_leg.png")["y"], 300);
     EXPECT_EQ(d["audio"]["music"]["file"], "background.mp3");
     EXPECT_TRUE(d["audio"]["music"]["looping"]);
     EXPECT_TRUE(d["audio"]["music"]["playing"]);
@@ -52,14 +52,14 @@ TEST_F(ScreensTest, MainScreenAssemblesFromOffScreen) {
     // At rest after 4 s: the name one degree off level, the button in, the panel up.
     script("wait 3.5");
     d = dump();
-    const json& name = picture(d, "main_screen_game_name.png");
+    const json& name = nodeWithPicture(d, "main_screen_game_name.png");
     EXPECT_EQ(name["x"], 650);
     EXPECT_EQ(name["y"], 860);
     EXPECT_EQ(name["rotation"], 1);
-    EXPECT_EQ(picture(d, "G1.png")["scaleX"], 1);
-    EXPECT_EQ(picture(d, "main_play_btn.png")["x"], 240);
-    EXPECT_EQ(picture(d, "main_play_btn.png")["y"], 239);
-    EXPECT_EQ(picture(d, "main_screen_btn_panel.png")["y"], 250);
+    EXPECT_EQ(nodeWithPicture(d, "G1.png")["scaleX"], 1);
+    EXPECT_EQ(nodeWithPicture(d, "main_play_btn.png")["x"], 240);
+    EXPECT_EQ(nodeWithPicture(d, "main_play_btn.png")["y"], 239);
+    EXPECT_EQ(nodeWithPicture(d, "main_screen_btn_panel.png")["y"], 250);
 }
 
 TEST_F(ScreensTest, PlayButtonClicksOnceAndLeavesThroughTheRoundFade) {
@@ -73,7 +73,7 @@ TEST_F(ScreensTest, PlayButtonClicksOnceAndLeavesThroughTheRoundFade) {
     d = dump();
     ASSERT_EQ(d["scene_class"], "TransitionRoundFade");
     EXPECT_EQ(countJournal(d, "ShowFullScreenAd"), 0);
-    EXPECT_NO_THROW(picture(d, "round_fade_mask.png"));
+    EXPECT_NO_THROW(nodeWithPicture(d, "round_fade_mask.png"));
     waitForScreen("Level_Screen");
     EXPECT_EQ(dump()["scene_class"], "Scene");
 }
@@ -100,7 +100,7 @@ TEST_F(ScreensTest, GameNameClicksAndNothingElse) {
     script("wait 4.5");
     json d = dump();
     const int clicks = countStarted(d, kClick);
-    const eng::Rect name = box(picture(d, "main_screen_game_name.png"));
+    const eng::Rect name = box(nodeWithPicture(d, "main_screen_game_name.png"));
     script(tapAt(Vec2(name.getMidX(), name.getMaxY() - 20)) + "wait 1");
     d = dump();
     EXPECT_EQ(countStarted(d, kClick), clicks + 1);
@@ -163,7 +163,7 @@ TEST_F(ScreensTest, SoundSwitchSetsBothVolumes) {
     EXPECT_EQ(d["state"]["sound_On_Off"], 0);
     EXPECT_EQ(d["audio"]["music"]["volume"], 0);
     EXPECT_EQ(d["audio"]["effectsVolume"], 0);
-    EXPECT_NO_THROW(picture(d, "soundoff.png"));
+    EXPECT_NO_THROW(nodeWithPicture(d, "soundoff.png"));
 
     // Off outlives the screen: a new main screen starts the music silently and shows the switch off.
     script("wait 2.5\n" + tapAt(Vec2(240, 239)));
@@ -174,14 +174,14 @@ TEST_F(ScreensTest, SoundSwitchSetsBothVolumes) {
     d = dump();
     EXPECT_TRUE(d["audio"]["music"]["playing"]);
     EXPECT_EQ(d["audio"]["music"]["volume"], 0);
-    EXPECT_NO_THROW(picture(d, "soundoff.png"));
+    EXPECT_NO_THROW(nodeWithPicture(d, "soundoff.png"));
 
     script(tapAt(kGear) + "wait 1.2\n" + tapAt(sound) + "wait 0.1");
     d = dump();
     EXPECT_EQ(d["state"]["sound_On_Off"], 1);
     EXPECT_EQ(d["audio"]["music"]["volume"], 1);
     EXPECT_EQ(d["audio"]["effectsVolume"], 1);
-    EXPECT_NO_THROW(picture(d, "soundon.png"));
+    EXPECT_NO_THROW(nodeWithPicture(d, "soundon.png"));
 }
 
 // The screen keeps running under the round fade: a second tap's jiggle must not start a second change.

@@ -1,0 +1,62 @@
+#include "tests/support/DumpQuery.h"
+
+#include <stdexcept>
+
+namespace test_support {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+const json* findNode(const json& node, const std::function<bool(const json&)>& match) {
+    if (match(node)) return &node;
+    for (const json& child : node["children"])
+        if (const json* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+const json& nodeWithPicture(const json& dump, const std::string& picture) {
+    const json* node = findNode(dump["scene"], [&](const json& n) { return n["picture"] == picture; });
+    if (!node) throw std::runtime_error("no node shows " + picture);
+    return *node;
+}
+
+const json& nodeOfClass(const json& dump, const std::string& className) {
+    const json* node = findNode(dump["scene"], [&](const json& n) { return n["class"] == className; });
+    if (!node) throw std::runtime_error("no node of class " + className);
+    return *node;
+}
+
+const json* nodeWithTag(const json& dump, int tag) {
+    return findNode(dump["scene"], [&](const json& n) { return n["tag"] == tag; });
+}
+
+int countPictures(const json& node, const std::string& suffix) {
+    int n = node.contains("picture") && node["picture"].is_string() &&
+            endsWith(node["picture"].get<std::string>(), suffix);
+    for (const json& child : node["children"]) n += countPictures(child, suffix);
+    return n;
+}
+
+eng::Rect box(const json& node) {
+    const json& b = node["box"];
+    return eng::Rect(b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>());
+}
+
+int countStarted(const json& dump, const std::string& effect) {
+    int n = 0;
+    for (const json& file : dump["audio"]["started"]) n += file == effect;
+    return n;
+}
+
+int countJournal(const json& dump, const std::string& operation) {
+    int n = 0;
+    for (const json& entry : dump["journal"]) n += entry["operation"] == operation;
+    return n;
+}
+
+}  // namespace test_support
