@@ -6,7 +6,7 @@ namespace treatment_room_test {
 namespace {
 
 int starBursts(const json& d) {
-    return RoomTest::countPictures(d["scene"], "starsExplosion.plist");
+    return countPictures(d["scene"], "starsExplosion.plist");
 }
 
 TEST_F(ToolsTest, OnlyRightAndDownStrokesOnThePlungerPushAndLiftingKeepsTheSyringe) {
