@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +10,11 @@
 #include "engine/base/Inspector.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
 #include "game/bridge/JavaSide.h"
-#include "platform/desktop/Host.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/ScratchDir.h"
 
 namespace apptest {
-
-inline std::string makeDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvalin-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern + "/";
-}
 
 /// The class name of the running scene's first child: the screen on show.
 inline std::string screenOnShow() {
@@ -57,33 +49,23 @@ private:
 
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = makeDataDir();
-        ASSERT_FALSE(dataDir.empty());
-        eng::Inspector::getInstance().clearJournal();
-    }
-    void TearDown() override {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
+    void SetUp() override { eng::Inspector::getInstance().clearJournal(); }
+    void TearDown() override { host.reset(); }
     eng::desktop::HostOptions options(int width = 768, int height = 1024) const {
-        eng::desktop::HostOptions o;
+        eng::desktop::HostOptions o = test_support::hostOptions(dataDir.path());
         o.windowWidth = width;
         o.windowHeight = height;
-        o.resourcesDir = ENG_RESOURCES_DIR;
-        o.dataDir = dataDir;
         return o;
     }
     /// A new host with the game's application, launched.
     void launch(int width = 768, int height = 1024) {
         host.reset();
-        host = std::make_unique<eng::desktop::Host>(options(width, height));
-        ASSERT_TRUE(host->start(new AppDelegate));
+        host = std::make_unique<test_support::GameHost>(options(width, height));
+        ASSERT_TRUE(host->startGame());
     }
 
-    std::string dataDir;
-    std::unique_ptr<eng::desktop::Host> host;
+    test_support::ScratchDir dataDir;  // kept across relaunches
+    std::unique_ptr<test_support::GameHost> host;
 };
 
 }  // namespace apptest

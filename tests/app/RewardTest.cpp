@@ -16,23 +16,17 @@ namespace {
 
 class RewardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = makeDataDir();
-        ASSERT_FALSE(dataDir.empty());
-        openStore();
-    }
+    void SetUp() override { openStore(); }
     void TearDown() override {
         game::bridge::setJavaSide(nullptr);
         eng::KeyValueStore::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
     /// As after a restart: the store is closed and opened again from its file.
     void openStore() {
         eng::KeyValueStore::destroyInstance();
-        eng::FileUtils::getInstance().setWritablePath(dataDir);
+        eng::FileUtils::getInstance().setWritablePath(dataDir.path());
     }
-    std::string dataDir;
+    test_support::ScratchDir dataDir;
 };
 
 TEST_F(RewardTest, DesktopVideoPaysOutAtOnceAndTheUnlockSurvivesARestart) {
