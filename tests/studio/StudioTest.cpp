@@ -2,8 +2,6 @@
 // room picture, fingers and script events on the real scene, pixels read back from the surface.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +10,22 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/second_room/Playarea2.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
-#include "platform/desktop/Host.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/OnScreen.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::centreOf;
 
 // A room picture of the window's size: sky, floor and a big pink shape, opaque.
 void writeRoomPicture(const std::string& path) {
@@ -47,11 +48,6 @@ void writeRoomPicture(const std::string& path) {
     ASSERT_TRUE(image.saveToFile(path));
 }
 
-Vec2 centreOf(const Node* node) {
-    const Size& size = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-}
-
 std::string line(const char* command, std::initializer_list<float> numbers) {
     std::ostringstream out;
     out << command;
@@ -63,25 +59,21 @@ std::string line(const char* command, std::initializer_list<float> numbers) {
 class StudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/studio_test_XXXXXX";
-        dataDir = mkdtemp(pattern);
-        desktop::HostOptions options;
-        options.resourcesDir = ENG_RESOURCES_DIR;
-        options.dataDir = dataDir;
-        host = new desktop::Host(options);
-        ASSERT_TRUE(host->start(new AppDelegate()));
+        dataDir = new test_support::ScratchDir;
+        host = new test_support::GameHost(test_support::hostOptions(dataDir->path()));
+        ASSERT_TRUE(host->startGame());
         host->step();
     }
     static void TearDownTestSuite() {
         delete host;
         host = nullptr;
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
+        delete dataDir;
+        dataDir = nullptr;
     }
 
     void SetUp() override { writeRoomPicture(roomPicturePath()); }
 
-    static std::string roomPicturePath() { return dataDir + "/" + Design::kRoomPictureFile; }
+    static std::string roomPicturePath() { return dataDir->path() + Design::kRoomPictureFile; }
 
     // A new studio as the running scene, past the first second (the back key's delay).
     Design* openStudio() {
@@ -92,10 +84,7 @@ protected:
         return dynamic_cast<Design*>(scene->getChildren().front());
     }
 
-    void script(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(host->runScript(text, &error)) << error;
-    }
+    void script(const std::string& text) { ASSERT_TRUE(host->script(text)); }
     // Finger 0 down at the first point, one move event per further point, up at the last.
     void stroke(const std::vector<Vec2>& points) {
         std::string text = line("down 0", {points.front().x, points.front().y});
@@ -142,11 +131,11 @@ protected:
         return d->getSticker(d->getStickerCount() - 1);
     }
 
-    static std::string dataDir;
-    static desktop::Host* host;
+    static test_support::ScratchDir* dataDir;
+    static test_support::GameHost* host;
 };
-std::string StudioTest::dataDir;
-desktop::Host* StudioTest::host = nullptr;
+test_support::ScratchDir* StudioTest::dataDir = nullptr;
+test_support::GameHost* StudioTest::host = nullptr;
 
 void expectColour(Color4B c, Color3B expected, int tolerance = 3) {
     EXPECT_NEAR(c.r, expected.r, tolerance);
@@ -244,7 +233,7 @@ TEST_F(StudioTest, OpensOnAnEmptyPictureWhenTheRoomPictureIsMissingOrUnreadable)
         EXPECT_FALSE(d->getRoomPicture()->getTexture()->isPlaceholder());
 
         // The empty picture is white paper, and painting on it works.
-        const std::string shot = dataDir + "/empty.png";
+        const std::string shot = dataDir->path() + "empty.png";
         ASSERT_TRUE(host->screenshot(shot));
         Image image;
         ASSERT_TRUE(image.initWithImageFile(shot));
