@@ -7,23 +7,12 @@
 
 #include "engine/Engine.h"
 #include "game/ui/MenuPanel.h"
-#include "platform/desktop/Host.h"
+#include "platform/desktop/BlankApp.h"
+#include "tests/support/GameHost.h"
 
 using namespace eng;
 
 namespace {
-
-class PanelApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::EXACT_FIT);
-        director->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // Items are 100 × 100, placed relative to the window centre (384, 512):
 //   A at (184, 512) and B right beside it at (284, 512): boxes x 134..234 and 234..334;
@@ -93,13 +82,7 @@ const Case kCases[] = {
 
 class MenuPanelTest : public ::testing::Test {
 protected:
-    static desktop::HostOptions options() {
-        desktop::HostOptions o;
-        o.resourcesDir = ENG_RESOURCES_DIR;
-        return o;
-    }
-
-    void SetUp() override { ASSERT_TRUE(host.start(new PanelApp)); }
+    void SetUp() override { ASSERT_TRUE(host.start(new desktop::BlankApp)); }
 
     // The scene: a layer with its own (non-swallowing) listener, holding a node that holds the panel.
     void build(PanelSetup setup) {
@@ -138,7 +121,7 @@ protected:
         host.step(2);
     }
 
-    desktop::Host host{options()};
+    desktop::Host host{test_support::hostOptions()};
     MenuItemSprite* items[4] = {};
     std::array<int, 4> activations{};
     int sceneTouches = 0;

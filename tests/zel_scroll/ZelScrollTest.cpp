@@ -8,24 +8,12 @@
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
-#include "platform/desktop/Host.h"
+#include "platform/desktop/BlankApp.h"
+#include "tests/support/GameHost.h"
 
 using namespace eng;
 
 namespace {
-
-// An empty 768 × 1024 scene; each test puts in what it drives.
-class BareApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::EXACT_FIT);
-        director->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // A button of a plain w × h picture that counts its presses.
 MenuItem* button(float w, float h, int* presses) {
@@ -46,10 +34,8 @@ MenuItem* button(float w, float h, int* presses) {
 class ZelScrollTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        desktop::HostOptions options;
-        options.resourcesDir = ENG_RESOURCES_DIR;
-        host = new desktop::Host(options);
-        ASSERT_TRUE(host->start(new BareApp()));
+        host = new desktop::Host(test_support::hostOptions());
+        ASSERT_TRUE(host->start(new desktop::BlankApp));
         host->step();
     }
     static void TearDownTestSuite() {
