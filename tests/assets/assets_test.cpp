@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,6 +164,38 @@ TEST(Assets, FullScreenPicturesCoverTheDesignFrame) {
         ASSERT_TRUE(isPng(b));
         EXPECT_EQ(be32(b, 16), 768u);
         EXPECT_EQ(be32(b, 20), 1024u);
+    }
+}
+
+// A studio strip spaces its buttons by one item's width, so every picture of a strip must have
+// the same size: otherwise the strip's first button starts off-screen and its rows end ragged.
+TEST(Assets, EachStudioStripHasOnePictureSize) {
+    auto numbered = [](const char* pattern, int count) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, i);
+            names.emplace_back(name);
+        }
+        return names;
+    };
+    std::vector<std::vector<std::string>> strips = {
+        {"eraser.png", "multicolor.png", "pencil-icon01.png", "pencil-icon02.png"},
+        numbered("Main_Brush_%d.png", 12),
+        numbered("Category1_Clip_Art_%d.png", 10),
+        numbered("Category2_Clip_Art_%d.png", 10),
+        numbered("Mainpanel_%d_paint.png", 5),
+    };
+    for (const auto& strip : strips) {
+        const std::vector<unsigned char> first = readFile(kResources / strip.front());
+        ASSERT_TRUE(isPng(first)) << strip.front();
+        for (const std::string& name : strip) {
+            SCOPED_TRACE(name);
+            const std::vector<unsigned char> b = readFile(kResources / name);
+            ASSERT_TRUE(isPng(b));
+            EXPECT_EQ(be32(b, 16), be32(first, 16));
+            EXPECT_EQ(be32(b, 20), be32(first, 20));
+        }
     }
 }
 

@@ -88,11 +88,11 @@ def pad(out):
             D.flat_fill(ctx, box, (1, 1, 1))
             D.outline(ctx, box, (0.55, 0.62, 0.75), 4)
             D.text(ctx, TASKS[n], x + 34, y, 28, (0.25, 0.22, 0.35), align="left",
-                   max_w=(232 if col == 0 else 210))
+                   max_w=(232 if col == 0 else 160))
             if row < 5:
                 ctx.new_path()
                 ctx.move_to(x - 22, y + 29)
-                ctx.line_to(x + 250 if col == 0 else x + 220, y + 29)
+                ctx.line_to(x + 250 if col == 0 else x + 196, y + 29)
                 D.set_rgba(ctx, (0.85, 0.80, 0.75))
                 ctx.set_line_width(2)
                 ctx.stroke()

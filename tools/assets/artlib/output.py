@@ -33,9 +33,11 @@ class Output:
     def path(self, name):
         return os.path.join(self.res, name)
 
-    def png(self, name, surf, trim=None, quantize=None):
+    def png(self, name, surf, trim=None, quantize=None, size=None):
         """Save a cairo surface. trim="sym" crops transparent margins in equal pairs so that the
-        picture's centre stays where it was (safe for every centre-anchored sprite)."""
+        picture's centre stays where it was (safe for every centre-anchored sprite). size=(w, h)
+        centres the (trimmed) drawing on a transparent canvas of that size: the pictures of one
+        studio strip share one size, since the strip spaces its items by one item's width."""
         img = _surface_to_image(surf)
         if trim == "sym":
             img = _trim_symmetric(img)
@@ -43,6 +45,8 @@ class Output:
             bbox = img.getchannel("A").getbbox()
             if bbox:
                 img = img.crop(bbox)
+        if size is not None:
+            img = _centre_on(img, size)
         self.save_image(name, img, quantize)
         return img
 
@@ -72,6 +76,15 @@ class Output:
     def copy(self, name, src):
         shutil.copyfile(src, self.path(name))
         self.made.append(name)
+
+
+def _centre_on(img, size):
+    w, h = img.size
+    if w > size[0] or h > size[1]:
+        raise ValueError("a %dx%d drawing does not fit a %dx%d canvas" % (w, h, size[0], size[1]))
+    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+    canvas.paste(img, ((size[0] - w) // 2, (size[1] - h) // 2))
+    return canvas
 
 
 def _trim_symmetric(img):

@@ -290,13 +290,14 @@ def toe_props(out):
         out.png("new_blue_germ_%d.png" % (k + 1), surf)
 
     # splinter (anchor at its bottom, where it enters the skin) and the skin bulge around it
-    surf, ctx = D.canvas(30, 96)
-    sp = D.p_poly([(10, 94), (20, 94), (22, 30), (15, 2), (8, 30)])
+    # short enough to stay on the smallest toe at every angle the room gives it
+    surf, ctx = D.canvas(26, 66)
+    sp = D.p_poly([(8, 64), (18, 64), (20, 22), (13, 2), (6, 22)])
     D.blob(ctx, sp, P["wood"], lw=3, line=(0.45, 0.28, 0.12), shade=False)
-    for y in (30, 52, 74):
+    for y in (22, 40):
         ctx.new_path()
-        ctx.move_to(12, y)
-        ctx.line_to(17, y + 10)
+        ctx.move_to(10, y)
+        ctx.line_to(15, y + 9)
         D.set_rgba(ctx, (0.55, 0.35, 0.18), 0.8)
         ctx.set_line_width(2)
         ctx.stroke()

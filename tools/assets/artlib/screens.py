@@ -330,9 +330,10 @@ def small_buttons(out):
     D.blob(ctx, body, P["yellow"], lw=4, line=(0.6, 0.42, 0.1))
     D.flat_fill(ctx, D.p_circle(30, 42, 5), (0.4, 0.3, 0.1))
     out.png("lock1.png", surf)
-    # the round-fade iris: a white disc on transparent
-    surf, ctx = D.canvas(128, 128)
-    D.flat_fill(ctx, D.p_circle(64, 64, 63), (1, 1, 1))
+    # the round-fade iris: a white disc on transparent, drawn large since the transition shows it
+    # up to 17 times its size
+    surf, ctx = D.canvas(256, 256)
+    D.flat_fill(ctx, D.p_circle(128, 128, 127), (1, 1, 1))
     out.png("round_fade_mask.png", surf, quantize=False)
 
 

@@ -12,10 +12,12 @@ P = D.PAL
 
 def panels(out):
     for name, c in (("Mainpanel.png", P["purple"]), ("panel_down.png", P["navy"])):
+        # The panel fills its canvas: the two panels, stretched by the studio, meet edge to edge
+        # and leave no slit where the room picture would show through.
         surf, ctx = D.canvas(640, 110)
-        p = D.p_rrect(4, 6, 632, 100, 34)
-        D.blob(ctx, p, c, lw=6, line=D.darker(c, 0.5))
-        D.outline(ctx, D.p_rrect(14, 16, 612, 80, 26), D.lighter(c, 0.4), 3, 0.6)
+        p = D.p_rrect(3, 2, 634, 106, 30)
+        D.blob(ctx, p, c, lw=5, line=D.darker(c, 0.5))
+        D.outline(ctx, D.p_rrect(13, 12, 614, 86, 24), D.lighter(c, 0.4), 3, 0.6)
         out.png(name, surf)
     icons = ["colours", "brushes", "stickers1", "stickers2", "clear"]
     cols = [P["orange"], P["sky"], P["pink"], P["lime"], P["red"]]
@@ -107,6 +109,15 @@ def pencils(out):
     out.png("multicolor.png", surf)
 
 
+# Every brush picture has this canvas (the largest stamp), the stamp centred: the brush strip
+# spaces its buttons by one picture's width, and a stamp's transparent margin paints nothing.
+BRUSH_CANVAS = 56
+# Every sticker of both strips sits centred on this canvas, for the same reason; it is a little
+# lower than the strip's panel, so no sticker pokes out of it.
+STICKER_CANVAS = 116
+STICKER_SCALE = 0.84
+
+
 def brushes(out):
     """White stamps (the brush colour tints them); a stamp is laid every point of a stroke."""
     shapes = [
@@ -143,14 +154,16 @@ def brushes(out):
             D.flat_fill(ctx, D.p_poly([(c, 1), (s - 1, c), (c, s - 1), (1, c)]), (1, 1, 1))
         elif kind == "ring":
             D.outline(ctx, D.p_circle(c, c, c - 5), (1, 1, 1), 6)
-        out.png("Main_Brush_%d.png" % (k + 1), surf, quantize=False)
+        out.png("Main_Brush_%d.png" % (k + 1), surf, quantize=False, size=(BRUSH_CANVAS, BRUSH_CANVAS))
 
 
 def sticker(kind):
     s = 140
     surf, ctx = D.canvas(s, s)
     c = s / 2
-    ctx.translate(0, 6)
+    ctx.translate(c, c)
+    ctx.scale(STICKER_SCALE, STICKER_SCALE)
+    ctx.translate(-c, -c + 6)
     white_border = 7
 
     def stickerize(path, colour, style="grad"):
@@ -286,9 +299,11 @@ def stickers(out):
             "balloon"]
     cat2 = ["cat", "dog", "fish", "ladybug", "bunny", "frog", "owl", "duck", "crown", "cupcake"]
     for k, kind in enumerate(cat1):
-        out.png("Category1_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all")
+        out.png("Category1_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all",
+                size=(STICKER_CANVAS, STICKER_CANVAS))
     for k, kind in enumerate(cat2):
-        out.png("Category2_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all")
+        out.png("Category2_Clip_Art_%d.png" % (k + 1), sticker(kind), trim="all",
+                size=(STICKER_CANVAS, STICKER_CANVAS))
 
 
 def build(out):

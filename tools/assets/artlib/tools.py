@@ -497,7 +497,7 @@ def _arrow(ctx, pts, c, lw=7):
     D.flat_fill(ctx, head, c)
 
 
-def hint_card(n, w=190, h=240):
+def hint_card(n, w=172, h=240):
     """How to use tool n: the tool, the toe and a big arrow for the finger's movement."""
     surf, ctx = D.canvas(w, h)
     c = P[BUTTON_COLOURS[n]]
@@ -509,7 +509,7 @@ def hint_card(n, w=190, h=240):
     ctx.clip()
     D.grad_fill(ctx, D.p_rrect(0, 0, w, 54, 0), D.lighter(c, 0.2))
     for k in range(7):
-        D.flat_fill(ctx, D.p_circle(20 + k * 28, 54, 10), (1, 1, 1))
+        D.flat_fill(ctx, D.p_circle(18 + k * 26, 54, 10), (1, 1, 1))
     ctx.restore()
     D.outline(ctx, card, D.darker(c, 0.35), 5)
     _mini_toe(ctx, w * 0.5, h * 0.68, 0.9)
