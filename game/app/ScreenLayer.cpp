@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/bridge/demoClass.h"
 
@@ -9,7 +10,8 @@ namespace game {
 
 namespace {
 const char* const kEnableKeyBackTimer = "EnableKeyBack";
-}
+const char* const kDropUnusedPicturesTimer = "DropUnusedPictures";
+}  // namespace
 
 bool ScreenLayer::initScreen(const ScreenSetup& setup) {
     if (!eng::Layer::init()) return false;
@@ -62,6 +64,12 @@ bool ScreenLayer::initScreen(const ScreenSetup& setup) {
     setKeypadEnabled(true);
     setTouchEnabled(true);
     return true;
+}
+
+void ScreenLayer::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    scheduleOnce([](float) { eng::TextureCache::getInstance().removeUnusedTextures(); }, 0.f,
+                 kDropUnusedPicturesTimer);
 }
 
 void ScreenLayer::EnableKeyBack() {

@@ -123,6 +123,10 @@ public:
     void DisableKeyBack();
     bool isKeyBackEnabled() const;
 
+    /// Once the screen is in (after its transition), the next frame drops the pictures that no
+    /// sprite uses any more: the screen before it has gone by then.
+    void onEnterTransitionDidFinish() override;
+
 protected:
     /// The common head of init(); false when the base layer fails to initialise.
     bool initScreen(const ScreenSetup& setup);
