@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,7 +91,7 @@ protected:
     int status = -1;
 };
 
-TEST_P(Playthrough, FromTheSplashToTheZoomedToeAndItsBoard) {
+TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     const Case& c = GetParam();
     ASSERT_EQ(status, 0) << "the run failed; see " << (dir / "log.txt");
 
@@ -153,6 +155,38 @@ TEST_P(Playthrough, FromTheSplashToTheZoomedToeAndItsBoard) {
     for (const json& tick : ticks) EXPECT_EQ(tick["opacity"], 0);
     const json closed = dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
+
+    // The kit's fourth press after the zoom: the second play area on the same toe.
+    const json second = dump("second_room");
+    ASSERT_EQ(second["screen_class"], "Playarea2");
+    EXPECT_EQ(second["state"]["select_finger"], 10 * c.toe);
+    EXPECT_EQ(second["state"]["var_common"], c.toe);
+    EXPECT_EQ(second["state"]["var_leg_selection"], c.patient);
+
+    // The paint button saved the room's picture and opened the studio on it.
+    const json studio = dump("studio");
+    ASSERT_EQ(studio["screen_class"], "Design");
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "Image_Save1.png"));
+
+    // A sticker placed on the picture, then cleared away (moved far off, not removed).
+    const auto stickers = [](const json& d) {
+        std::vector<json> placed;
+        std::function<void(const json&)> walk = [&](const json& node) {
+            if (node.value("tag", -1) >= 999999) placed.push_back(node);
+            if (node.contains("children"))
+                for (const json& child : node["children"]) walk(child);
+        };
+        walk(d["scene"]);
+        return placed;
+    };
+    const auto placed = stickers(dump("studio_sticker"));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_LT(centreX(placed[0]), 768);
+    const auto cleared = stickers(dump("studio_cleared"));
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_GT(centreX(cleared[0]), 1e7);
+
+    EXPECT_EQ(dump("home")["screen_class"], "MainScreen");
 }
 
 // Seeds found by playing: with the same steps they give the named toe.
