@@ -220,28 +220,32 @@ int main(int argc, char** argv) {
         host.move({{0, Vec2(60.f + float(i % 120) * 5.5f, 300.f + float(i % 120) * 3.f)}});
     });
     host.up(0, {700, 660});
-    // One move event across the screen: the stroke's stamps are drawn in the frame that follows.
+    // One move event across the screen with the brush the studio opens with: the stroke's stamps are
+    // queued (and drawn into the canvas) by the move itself; the time includes the driver's work.
     {
         Renderer* renderer = Director::getInstance()->getRenderer();
-        bench.frame();
-        const unsigned idleQuads = renderer->stats().quads;
-        std::vector<double> moveMs, frameMs;
+        std::vector<double> moveMs;
         unsigned stamps = 0;
         for (int i = 0; i < 20; ++i) {
             host.down(0, {40, 200});
             bench.frame();
+            const unsigned before = renderer->stats().quads;
             const auto t = Clock::now();
             host.move({{0, Vec2(730, 800)}});
+            renderer->render();
+            glFinish();
             moveMs.push_back(msSince(t));
-            frameMs.push_back(bench.frame());
-            stamps = std::max(stamps, renderer->stats().quads - std::min(idleQuads, renderer->stats().quads));
+            stamps = std::max(stamps, renderer->stats().quads - before);
             host.up(0, {730, 800});
             bench.frame();
         }
-        strokeLine = "studio stroke: one move across the screen (about 900 points): the move event " +
-                     std::to_string(percentile(moveMs, 0.5)) + " ms, the frame drawing its " +
-                     std::to_string(stamps) + " stamps " + std::to_string(percentile(frameMs, 0.5)) +
-                     " ms (medians)";
+        char line[256];
+        std::snprintf(
+            line, sizeof line,
+            "studio stroke: one move event across the screen (about 900 points): %u stamps in %.2f ms "
+            "(median), %.0f stamps per second",
+            stamps, percentile(moveMs, 0.5), double(stamps) / (percentile(moveMs, 0.5) / 1000.0));
+        strokeLine = line;
     }
 #endif
     const double layer = bench.layerCost();
