@@ -204,15 +204,16 @@ def designer(out):
     for _ in range(40):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         D.flat_fill(ctx, D.p_star(x, y, 12, 5, 5, rnd.uniform(0, 6), 0.3), (1, 1, 1), 0.3)
-    # an easel frame around the painting area, with a shelf for the paints at the top
-    frame = D.p_rrect(40, 250, 688, 560, 40)
+    # The paints' shelf holds both bottle rows (centred at y 775 and 650, 120 high); the easel
+    # frame below it holds the cast (the tallest reaches from y 179 to 521), and the three
+    # buttons rising from the bottom sit on its lower edge.
+    D.blob(ctx, D.p_rrect(100, H - 844, 568, 264, 40), (1, 1, 1), lw=0, shade=False, gloss=False,
+           alpha=0.35)
+    frame = D.p_rrect(40, H - 566, 688, 400, 40)
     D.outline(ctx, frame, P["wood"], 24)
     D.outline(ctx, frame, D.darker(P["wood"], 0.4), 4)
-    shelf = D.p_rrect(60, 600, 648, 30, 14)
-    D.blob(ctx, D.p_rrect(100, 90, 568, 250, 40), (1, 1, 1), lw=0, shade=False, gloss=False,
-           alpha=0.35)
-    D.text(ctx, "Paint the cast!", 384, 60, 46, P["purple"], (1, 1, 1), 8)
-    D.text(ctx, "Paint the cast!", 384, 60, 46, P["purple"])
+    D.text(ctx, "Paint the cast!", 384, 100, 46, P["purple"], (1, 1, 1), 8)
+    D.text(ctx, "Paint the cast!", 384, 100, 46, P["purple"])
     out.png("BG_Plaster_Board.png", surf)
     for k, c255 in enumerate(BOTTLE_COLOURS):
         c = D.rgb255(*c255)

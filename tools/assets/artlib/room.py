@@ -168,12 +168,24 @@ def toe_props(out):
     out.png("common_xray.png", foot.xray_picture(None, True, (0, 0)))
 
     rnd = random.Random(21)
-    # clotting ring: a bruised band across the base of a big toe
+    # clotting ring: a soft bruise with a darker rim, filled so that it reads as a bruise both
+    # under the wound at a toe's base and where the second room puts it on the foot
     surf, ctx = D.canvas(180, 110)
-    ring = D.p_ellipse(90, 55, 78, 40)
-    D.outline(ctx, ring, (0.55, 0.25, 0.55), 18, 0.45)
-    D.outline(ctx, ring, (0.80, 0.25, 0.35), 8, 0.55)
-    D.outline(ctx, D.p_ellipse(90, 55, 66, 32), (0.95, 0.55, 0.55), 4, 0.5)
+    ctx.save()
+    ctx.translate(90, 55)
+    ctx.scale(1.0, 40.0 / 78.0)
+    g = cairo.RadialGradient(0, 0, 0, 0, 0, 78)
+    g.add_color_stop_rgba(0.0, 0.62, 0.30, 0.62, 0.42)
+    g.add_color_stop_rgba(0.6, 0.70, 0.30, 0.55, 0.36)
+    g.add_color_stop_rgba(0.9, 0.75, 0.28, 0.42, 0.30)
+    g.add_color_stop_rgba(1.0, 0.75, 0.28, 0.42, 0.0)
+    ctx.set_source(g)
+    ctx.arc(0, 0, 78, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+    for (x, y, rx, ry) in ((64, 48, 22, 13), (112, 62, 26, 14), (88, 40, 16, 9)):
+        D.flat_fill(ctx, D.p_ellipse(x, y, rx, ry), (0.55, 0.22, 0.50), 0.18)
+    D.outline(ctx, D.p_ellipse(90, 55, 74, 37), (0.80, 0.30, 0.45), 4, 0.35)
     out.png("cloting_ring.png", surf)
 
     def scrape(white):
