@@ -24,7 +24,7 @@ protected:
     }
 
     Image* shot(const std::string& name) {
-        return screenPixels(::testing::TempDir() + "designer_" + name + ".png");
+        return screenPixels(host.options().dataDir + name + ".png");  // this run's own folder
     }
 
     /// Where a screen point lies against the outline of a sprite showing a cast's shape: outside (the

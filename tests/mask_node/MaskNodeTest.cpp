@@ -2,6 +2,10 @@
 // from the node's render texture and from the screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -159,10 +163,12 @@ TEST_F(MaskNodeTest, TheResultShowsOnScreenWhereTheObjectIs) {
     object->setVisible(false);
     maskSprite->setVisible(false);
     host->step();
-    const std::string shot = ::testing::TempDir() + "mask_node_screen.png";
+    // A name of this process's own: test runs may go side by side.
+    const std::string shot = ::testing::TempDir() + "mask_node_screen_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(host->screenshot(shot));
     Image screen;
     ASSERT_TRUE(screen.initWithImageFile(shot));
+    std::remove(shot.c_str());
     auto at = [&](int x, int y) { return screen.pixelAt(x, screen.getHeight() - 1 - y); };
     EXPECT_EQ(at(350, 400).r, 220);  // the object's uncut half
     EXPECT_EQ(at(250, 400).b, 255);  // the hole shows the blue below

@@ -58,7 +58,7 @@ TEST_F(ExitsTest, TheBackButtonPressedTwiceLeavesOnceWithOneInterstitial) {
 }
 
 TEST_F(ExitsTest, ThePaintButtonSavesTheRoomWithoutItsButtonsAndOpensTheStudio) {
-    RefPtr<Image> screen(screenPixels(::testing::TempDir() + "exits_room.png"));
+    RefPtr<Image> screen(screenPixels(host.options().dataDir + "room.png"));
     const Rect backBox = screenBox(r->back_button), paintBox = screenBox(r->paint_button);
     host.tap(centreOf(r->paint_button));
     ASSERT_TRUE(waitForScreen("Design", 0.5f));
@@ -77,7 +77,7 @@ TEST_F(ExitsTest, ThePaintButtonSavesTheRoomWithoutItsButtonsAndOpensTheStudio) 
 TEST_F(ExitsTest, TheSavedPictureShowsAnOpenBoard) {
     host.tap(centreOf(r->board().openButton()));
     host.advance(1.5f);
-    RefPtr<Image> screen(screenPixels(::testing::TempDir() + "exits_board.png"));
+    RefPtr<Image> screen(screenPixels(host.options().dataDir + "board.png"));
     const Rect pad = screenBox(r->board().pad());
     const Rect backBox = screenBox(r->back_button);
     // The open board takes every touch, so the button is not reachable by a finger now.
