@@ -12,6 +12,9 @@ namespace {
 // Where the screen goes, by toe 1..5 (room design units).
 constexpr float kScreenPlaces[5][2] = {{474, 405}, {412, 309}, {409, 436}, {387, 433}, {429, 452}};
 
+// The room's action that calls Change_Xray_Image a second after the tap.
+constexpr int kPictureActionTag = 0x5811;
+
 // Draws with the director's content scale at 1, as render-texture drawing needs.
 template <class F>
 void withContentScaleOne(F draw) {
@@ -94,9 +97,15 @@ void Playarea1::parkXray() {
 
 void Playarea1::xrayTakePictureBegan(const TouchPoints& p) {
     if (!xray_screen->getBoundingBox().containsPoint(p.touch)) return;  // the screen keeps pulsing
+    // A second tap while the picture is being taken is the same picture: taking it twice would
+    // celebrate twice and send back whatever tool is out by then.
+    if (getActionByTag(kPictureActionTag)) return;
     toe_xray->setTexture("common_xray.png");
     AudioEngine::getInstance().playEffect("button_pressed.mp3");
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { Change_Xray_Image(); })));
+    Action* picture =
+        Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { Change_Xray_Image(); }));
+    picture->setTag(kPictureActionTag);
+    runAction(picture);
 }
 
 void Playarea1::Change_Xray_Image() {

@@ -190,6 +190,12 @@ TEST_F(ToolsTest, TheXrayTakesAPictureOnlyOnItsScreenAndEveryPictureIsCelebrated
             host.up(0, Vec2(kSlotX[3], 82));
         }
         host.tap(world(r->xray_screen));
+        if (picture == 1) {
+            // A second tap while the picture is being taken is the same picture.
+            host.advance(0.5f);
+            host.tap(world(r->xray_screen));
+            host.advance(1.5f);
+        }
         host.advance(1.6f);
         EXPECT_EQ(var_CB_xray, 1);
         EXPECT_EQ(r->xray_state, 0);
