@@ -46,10 +46,10 @@ public:
     explicit Monkey(uint64_t seed) : _random(seed) {}
 
     MonkeyReport run(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
-                     unsigned long events) {
+                     unsigned long events, const std::function<bool(Host&)>& prelude) {
         MonkeyReport report;
         auto host = std::make_unique<Host>(options);
-        if (!host->start(makeApp())) {
+        if (!host->start(makeApp()) || (prelude && !prelude(*host))) {
             report.started = false;
             return report;
         }
@@ -221,8 +221,8 @@ private:
 }  // namespace
 
 MonkeyReport runMonkey(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
-                       unsigned long events) {
-    return Monkey(options.seed).run(options, makeApp, events);
+                       unsigned long events, const std::function<bool(Host&)>& prelude) {
+    return Monkey(options.seed).run(options, makeApp, events, prelude);
 }
 
 std::string describe(const MonkeyReport& r) {

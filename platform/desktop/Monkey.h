@@ -19,6 +19,7 @@ class Application;
 namespace eng::desktop {
 
 struct HostOptions;
+class Host;
 
 struct MonkeyReport {
     unsigned long events = 0;
@@ -32,10 +33,11 @@ struct MonkeyReport {
     bool started = true;    // false when the game could not start
 };
 
-/// Starts the game on a headless host and sends it `events` random inputs. When the game ends
+/// Starts the game on a headless host, runs `prelude` on it (if given: e.g. a script that plays
+/// to a later screen; false stops the run) and sends it `events` random inputs. When the game ends
 /// itself, a new host starts it again in the same process (as a phone keeps the process).
 MonkeyReport runMonkey(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
-                       unsigned long events);
+                       unsigned long events, const std::function<bool(Host&)>& prelude = {});
 
 /// The report as the runner prints it (several lines, ending in a newline).
 std::string describe(const MonkeyReport& report);

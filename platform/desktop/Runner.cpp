@@ -25,7 +25,8 @@ const char* kUsage = R"(Usage: korvalin [options]
   --landscape       a 1024 x 768 surface
   --mute            no sound device
   --size WxH        window or surface size in pixels
-  --monkey N        headless soak: N random inputs (seeded by --seed), then a memory report
+  --monkey N        headless soak: N random inputs (seeded by --seed), then a memory report;
+                    with --script, the script plays first and the monkey starts where it ends
   --version         the game's version
   --help            this text
 Headless without a script the game runs 10 s of game time and writes out/korvalin.png. Without a
@@ -144,7 +145,14 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
 
     if (monkeyEvents > 0) {
         const auto app = [&]() -> eng::Application* { return makeApp ? makeApp() : nullptr; };
-        const MonkeyReport report = runMonkey(options, app, monkeyEvents);
+        // A script given too plays first: the monkey starts where it ends.
+        const auto prelude = [&](Host& host) {
+            std::string error;
+            if (script.empty() || host.runScriptFile(script, &error)) return true;
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        };
+        const MonkeyReport report = runMonkey(options, app, monkeyEvents, prelude);
         std::fputs(describe(report).c_str(), stdout);
         return report.started ? 0 : 1;  // a crash or a sanitizer report never gets here
     }
