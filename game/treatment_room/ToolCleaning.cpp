@@ -66,7 +66,8 @@ void Playarea1::waterSprayMoved(const TouchPoints& p) {
         if (dirt) dirt->setVisible(false);
     } else {
         wet_skin->setOpacity(uint8_t(wet_skin->getOpacity() + 5));
-        if (dirt) dirt->setOpacity(uint8_t(dirt->getOpacity() - 5));
+        // Dried in between, the skin is wetted again while the dirt is nearly gone: it stays gone.
+        if (dirt) dirt->setOpacity(uint8_t(std::max(0, int(dirt->getOpacity()) - 5)));
     }
 }
 

@@ -62,6 +62,21 @@ TEST_F(ToolsTest, DryingBeforeSprayingBooksTheDryer) {
     EXPECT_EQ(var_CB_drayer, 1);
 }
 
+TEST_F(ToolsTest, DirtWashedNearlyAwayStaysAwayWhenTheSkinIsDriedAndWettedAgain) {
+    const Vec2 sprayAt = world(r->wet_skin) - Vec2(250, 150);
+    eng::Sprite* dirt = r->dusts[1];
+    press(1);
+    moves(sprayAt, 40);
+    lift(sprayAt);
+    ASSERT_EQ(int(dirt->getOpacity()), 55);
+    press(2);
+    moves(sprayAt, 45);
+    lift(sprayAt);
+    press(1);
+    moves(sprayAt, 20);
+    EXPECT_EQ(int(dirt->getOpacity()), 0);
+}
+
 TEST_F(ToolsTest, RubbingOnlyTheWoundCleansItButNeverFinishesTheCotton) {
     const Vec2 wound = world(r->injuries[1]);
     nextBunch();
