@@ -13,7 +13,7 @@
 #include "game/bridge/GoogleAnalytics.h"
 
 #ifndef KORVALIN_ANALYTICS_ID
-#define KORVALIN_ANALYTICS_ID "UA-00000000-0"
+#error "KORVALIN_ANALYTICS_ID comes from the build (game/app/CMakeLists.txt)"
 #endif
 
 namespace {

@@ -44,6 +44,10 @@ TEST_F(LaunchTest, FirstLaunchWritesTheStartUpKeysAndNoDataFlag) {
     EXPECT_FALSE(eng::Director::getInstance()->isDisplayStats());
     EXPECT_DOUBLE_EQ(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(journalCount("setTrackerWithTrackingId"), 1);
+    for (const auto& entry : eng::Inspector::getInstance().journalEntries())
+        if (entry.operation == "setTrackerWithTrackingId") {
+            EXPECT_EQ(entry.arguments, std::vector<std::string>{KORVALIN_ANALYTICS_ID});
+        }
 
     const eng::GLContextAttrs& gl = eng::GLView::getGLContextAttrs();
     EXPECT_EQ((std::vector<int>{gl.redBits, gl.greenBits, gl.blueBits, gl.alphaBits, gl.depthBits,
