@@ -131,6 +131,28 @@ TEST_F(LevelScreenTest, VideoGrantedEarlierUnlocksFromTheStart) {
     EXPECT_GE(nodeWithPicture(d, "LS_WatchAd.png")["y"].get<float>(), 10000);
 }
 
+TEST_F(LevelScreenTest, BackButtonJigglesSilentlyEveryTenSeconds) {
+    enter();
+    const auto scale = [&](const json& d) {
+        const json& button = nodeWithPicture(d, "level_back_btn.png");
+        return Vec2(button["scaleX"].get<float>(), button["scaleY"].get<float>());
+    };
+    for (const char* resting : {"wait 5.25", "wait 4.65"}) {
+        script(resting);
+        EXPECT_EQ(scale(dump()), Vec2(1, 1));
+    }
+    // Into the first squash: wider and lower.
+    script("wait 0.15");
+    json d = dump();
+    EXPECT_GT(scale(d).x, 1.f);
+    EXPECT_LT(scale(d).y, 1.f);
+    script("wait 0.5");
+    d = dump();
+    EXPECT_EQ(scale(d), Vec2(1, 1));
+    EXPECT_EQ(countStarted(d, kClick), 0);
+    EXPECT_EQ(d["screen_class"], "Level_Screen");
+}
+
 TEST_F(LevelScreenTest, BackButtonAndBackKeyReturnToTheMainScreen) {
     enter();
     script("wait 1.7");

@@ -156,7 +156,11 @@ TEST_F(ScreensTest, GearTwiceWithinASecondLeavesTheSoundButtonTuckedAway) {
 }
 
 TEST_F(ScreensTest, SoundSwitchSetsBothVolumes) {
-    script("wait 1\n" + tapAt(kGear) + "wait 1.2");
+    // Still sliding out: the switch takes no tap before it has arrived.
+    script("wait 1\n" + tapAt(kGear) + "wait 0.6");
+    script(tapAt(box(menuItem(dump(), kSoundTag))) + "wait 0.1");
+    EXPECT_EQ(sound_On_Off, 1);
+    script("wait 0.5");
     const eng::Rect sound = box(menuItem(dump(), kSoundTag));
     script(tapAt(sound) + "wait 0.1");
     json d = dump();
