@@ -214,9 +214,10 @@ void Playarea1::placeChosenToe() {
         const Vec2 start = at(t.bloodStart[i].x, t.bloodStart[i].y);
         const float scale = drop->getScale();
         drop->setPosition(start);
+        // The drip: down to the drop point, swell, shrink at once and jump back to the start.
         drop->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(0.4f * float(i)), MoveTo::create(1.2f, at(t.bloodDrop[i].x, t.bloodDrop[i].y)),
-            ScaleTo::create(0.1f, scale * 1.4f), ScaleTo::create(0.0001f, scale), MoveTo::create(0, start))));
+            MoveTo::create(1.2f, at(t.bloodDrop[i].x, t.bloodDrop[i].y)), ScaleTo::create(0.1f, scale * 1.4f),
+            ScaleTo::create(0.0001f, scale), MoveTo::create(0, start))));
     }
     place(pain_mark, t.painMark);
     pain_mark->setRotation(t.painRotation);

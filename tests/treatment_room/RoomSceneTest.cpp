@@ -60,5 +60,14 @@ TEST_F(RoomTest, TheGermPicturesAreFourDifferentNumbers) {
     }
 }
 
+TEST_F(RoomTest, BothBloodDropsDripFromTheStart) {
+    Playarea1* r = enter();
+    const Vec2 first = r->blood_drops[0]->getPosition(), second = r->blood_drops[1]->getPosition();
+    host.advance(0.3f);
+    // Each drop runs down towards its drop point below it from the room's first frame.
+    EXPECT_LT(r->blood_drops[0]->getPositionY(), first.y - 1);
+    EXPECT_LT(r->blood_drops[1]->getPositionY(), second.y - 1);
+}
+
 }  // namespace
 }  // namespace treatment_room_test
