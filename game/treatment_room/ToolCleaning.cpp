@@ -44,7 +44,11 @@ void Playarea1::takeOutWaterSpray() {
     water_spray->runAction(quickJelly());
 }
 
+// A tool back in the kit no longer wants its looping sound: a due flag left behind would start its
+// sound for the next tool instead of that tool's own (sound_effect_method takes the first one due).
+
 void Playarea1::parkWaterSpray() {
+    spray_sound_due = 0;
     water_spray->stopAllActions();
     water_spray->setPosition(kParkedTool);
     spray_mark->setPosition(kParkedTool);
@@ -97,6 +101,7 @@ void Playarea1::takeOutDryer() {
 }
 
 void Playarea1::parkDryer() {
+    dryer_sound_due = 0;
     dryer->stopAllActions();
     dryer->setPosition(kParkedTool);
     dryer_mark->setPosition(kParkedTool);
@@ -145,6 +150,7 @@ void Playarea1::takeOutCotton() {
 }
 
 void Playarea1::parkCotton() {
+    cotton_sound_due = 0;
     cotton->stopAllActions();
     cotton->setPosition(kParkedTool);
     cotton_stain->setPosition(kParkedTool);

@@ -30,7 +30,9 @@ void Playarea1::takeOutIce() {
     ice->runAction(quickJelly());
 }
 
+// Back in the kit, a tool no longer wants its looping sound (see parkWaterSpray).
 void Playarea1::parkIce() {
+    ice_sound_due = 0;
     ice->stopAllActions();
     ice->setPosition(kParkedTool);
 }
@@ -82,6 +84,7 @@ void Playarea1::takeOutDrugSpray() {
 }
 
 void Playarea1::parkDrugSpray() {
+    drug_spray_sound_due = 0;
     AudioEngine::getInstance().stopEffect(drug_spray_sound_id);
     drug_bottle->stopAllActions();
     drug_bottle->setPosition(kParkedTool);

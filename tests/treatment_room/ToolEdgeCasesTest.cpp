@@ -62,6 +62,18 @@ TEST_F(ToolsTest, DryingBeforeSprayingBooksTheDryer) {
     EXPECT_EQ(var_CB_drayer, 1);
 }
 
+TEST_F(ToolsTest, AToolPutBackUnusedLeavesNoSoundDueForTheNextTool) {
+    // The spray's sound is due until its first move; put back without one, the dryer still hums.
+    const int showers = countStarted(dump(), "first_view_shower.m4a");
+    press(1);
+    lift(Vec2(kSlotX[1], 82));
+    press(2);
+    const json d = dump();
+    EXPECT_EQ(countStarted(d, "dryer_sound.m4a"), 1);
+    EXPECT_EQ(countStarted(d, "first_view_shower.m4a"), showers);
+    lift(Vec2(kSlotX[2], 82));
+}
+
 TEST_F(ToolsTest, DirtWashedNearlyAwayStaysAwayWhenTheSkinIsDriedAndWettedAgain) {
     const Vec2 sprayAt = world(r->wet_skin) - Vec2(250, 150);
     eng::Sprite* dirt = r->dusts[1];
