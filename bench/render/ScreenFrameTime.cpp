@@ -1,10 +1,11 @@
 // What each screen costs the renderer: the real game headless at 768 × 1024, brought to a few screens
 // by the playthrough's step scripts, each frame waited for on the driver (glFinish) so the software
 // rasteriser's time is counted. Per screen: median and 99th percentile frame time, draw calls, quads
-// and covered pixels per frame (as a multiple of the screen).
+// and covered pixels per frame (as a multiple of the screen), and the median processor time per frame.
 //
 //   screen_frame_time [FRAMES]     (bench/render/run_screens.sh runs it as the smallest machine would)
 #include <GLES2/gl2.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr double kScreenPixels = 768.0 * 1024.0;
 
 struct Screen {
     std::string name;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     double drawCalls = 0, quads = 0, covered = 0;  // per frame
 };
 
@@ -49,9 +50,22 @@ public:
 
     double frame() {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = cpuMs();
         _host.step(1);
         glFinish();
+        _lastCpuMs = cpuMs() - cpuBefore;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Processor time of every thread of the process (the game and the rasteriser's threads): on a
+    // busy machine it moves far less than the wall clock.
+    static double cpuMs() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval& t) {
+            return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+        };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
     }
 
     bool steps(std::initializer_list<const char*> names) {
@@ -63,12 +77,13 @@ public:
     }
 
     void measure(const std::string& name, const std::function<void(int)>& each = {}) {
-        Screen s{name, {}, 0, 0, 0};
+        Screen s{name, {}, {}, 0, 0, 0};
         const Renderer& renderer = *Director::getInstance()->getRenderer();
         for (int i = 0; i < _frames; ++i) {
             if (each) each(i);
             s.ms.push_back(frame());
-            const Renderer::Stats& st = renderer.lastFrameStats();
+            s.cpu.push_back(_lastCpuMs);
+            const Renderer::Stats& st = renderer.stats();  // the frame just drawn
             s.drawCalls += st.drawCalls;
             s.quads += st.quads;
             s.covered += st.coveredPixels;
@@ -80,15 +95,18 @@ public:
     }
 
     void print() const {
-        std::printf("%-30s %9s %9s %7s %7s %9s\n", "screen", "median", "p99", "draws", "quads", "covered");
+        std::printf("%-30s %9s %9s %9s %7s %7s %9s\n", "screen", "median", "p99", "cpu", "draws", "quads",
+                    "covered");
         for (const Screen& s : _screens)
-            std::printf("%-30s %7.2fms %7.2fms %7.1f %7.1f %8.2fx\n", s.name.c_str(), quantile(s.ms, 0.5),
-                        quantile(s.ms, 0.99), s.drawCalls, s.quads, s.covered);
+            std::printf("%-30s %7.2fms %7.2fms %7.2fms %7.1f %7.1f %8.2fx\n", s.name.c_str(),
+                        quantile(s.ms, 0.5), quantile(s.ms, 0.99), quantile(s.cpu, 0.5), s.drawCalls, s.quads,
+                        s.covered);
     }
 
 private:
     desktop::Host& _host;
     int _frames;
+    double _lastCpuMs = 0;
     std::vector<Screen> _screens;
 };
 

@@ -89,8 +89,49 @@ void flipRows(std::vector<uint8_t>& rows, int width, int height) {
     }
 }
 
+constexpr bool kAllChannels[4] = {true, true, true, true};
+
 bool sameColorMask(const bool a[4], const bool b[4]) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+// The pixels a quad covers inside a width × height target (points × pixelsPerPoint): the quad clipped
+// to the target, then the shoelace formula.
+double clippedArea(const Quad& q, float width, float height) {
+    Vec2 a[8] = {q.bl.position, q.br.position, q.tr.position, q.tl.position};
+    Vec2 b[8];
+    int n = 4;
+    // Keep the side where side(p) >= 0 of each of the four edges.
+    const auto clip = [&](auto side) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = a[i], r = a[(i + 1) % n];
+            const float sp = side(p), sr = side(r);
+            if (sp >= 0) b[m++] = p;
+            if ((sp >= 0) != (sr >= 0)) b[m++] = p + (r - p) * (sp / (sp - sr));
+        }
+        n = m;
+        std::copy(b, b + m, a);
+    };
+    clip([](Vec2 p) { return p.x; });
+    clip([&](Vec2 p) { return width - p.x; });
+    clip([](Vec2 p) { return p.y; });
+    clip([&](Vec2 p) { return height - p.y; });
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = a[i], r = a[(i + 1) % n];
+        twice += double(p.x) * r.y - double(r.x) * p.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
+
+// An axis-aligned quad reaching over every edge of a width × height target.
+bool coversTarget(const Quad& q, float minX, float minY, float maxX, float maxY, float width, float height) {
+    const bool upright = q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
+                         q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y;
+    const bool turned = q.bl.position.x == q.br.position.x && q.tl.position.x == q.tr.position.x &&
+                        q.bl.position.y == q.tl.position.y && q.br.position.y == q.tr.position.y;
+    return (upright || turned) && minX <= 0 && minY <= 0 && maxX >= width && maxY >= height;
 }
 
 // With a source that is zero everywhere, these destination factors leave the target as it was.
@@ -101,7 +142,7 @@ bool destinationKeptByClearSource(uint32_t dst) {
 }  // namespace
 
 struct Renderer::Impl {
-    enum class Kind : uint8_t { Draw, PushTarget, PopTarget, Clear, Mask };
+    enum class Kind : uint8_t { Draw, PushTarget, PopTarget, Clear, Mask, Dropped /* covered later */ };
     struct Command {
         explicit Command(Kind k) : kind(k) {}
         Kind kind;
@@ -109,6 +150,7 @@ struct Renderer::Impl {
         bool blending = true;
         BlendFunc blend;
         uint32_t first = 0, count = 0;  // quads
+        double covered = 0;             // pixels, for the stats if it is dropped
         Texture2D* texture = nullptr;   // retained while queued
         FrameBuffer* target = nullptr;
         bool hasClear = false;
@@ -118,8 +160,10 @@ struct Renderer::Impl {
 
     // Where queued quads will land: for culling and the covered-pixel count.
     struct QueueTarget {
-        float width, height;   // world points
-        float pixelsPerPoint;  // x scale × y scale
+        float width, height;       // world points
+        float pixelsPerPoint;      // x scale × y scale
+        FrameBuffer* frameBuffer;  // null for the screen
+        size_t coveredUpTo;        // commands before this index are already dropped or not its own
     };
     // What is bound while the queue executes.
     struct ExecTarget {
@@ -134,6 +178,7 @@ struct Renderer::Impl {
     std::vector<ExecTarget> execTargets;
     bool queueMask[4] = {true, true, true, true};
     bool execMask[4] = {true, true, true, true};
+    size_t screenCoveredUpTo = 0;
 
     Size design;
     int pixelWidth = 0, pixelHeight = 0;
@@ -154,7 +199,7 @@ struct Renderer::Impl {
         float w = design.width > 0 ? design.width : float(pixelWidth);
         float h = design.height > 0 ? design.height : float(pixelHeight);
         float scale = (w > 0 && h > 0) ? (float(pixelWidth) / w) * (float(pixelHeight) / h) : 1.f;
-        return {w, h, scale};
+        return {w, h, scale, nullptr, screenCoveredUpTo};
     }
     ExecTarget screenExecTarget() const {
         QueueTarget q = screenQueueTarget();
@@ -162,6 +207,56 @@ struct Renderer::Impl {
     }
     const QueueTarget currentQueueTarget() const {
         return queueTargets.empty() ? screenQueueTarget() : queueTargets.back();
+    }
+
+    // An opaque quad about to cover the whole current target: whatever was queued for this target
+    // before it (and a clear on entering it) can never show. Drawing into nested targets stays.
+    void dropCovered(Stats& stats) {
+        size_t& floor = queueTargets.empty() ? screenCoveredUpTo : queueTargets.back().coveredUpTo;
+        int nested = 0;
+        for (size_t i = commands.size(); i-- > floor;) {
+            Command& c = commands[i];
+            if (c.kind == Kind::PopTarget) {
+                ++nested;
+            } else if (c.kind == Kind::PushTarget) {
+                if (nested == 0) {
+                    c.hasClear = false;
+                    break;
+                }
+                --nested;
+            } else if (nested == 0 && c.kind == Kind::Draw) {
+                // (The counters may have been reset since it was queued.)
+                stats.quads -= std::min(stats.quads, c.count);
+                stats.culled += c.count;
+                stats.coveredPixels = std::max(0.0, stats.coveredPixels - c.covered);
+                releaseCommand(c);
+                c.kind = Kind::Dropped;
+            } else if (nested == 0 && c.kind == Kind::Clear) {
+                c.kind = Kind::Dropped;
+            }
+        }
+        floor = commands.size();
+    }
+
+    // A render target's visible rectangle (texels, row 0 = world y 0) grows over what lands in it.
+    static void widenVisible(const QueueTarget& t, float minX, float minY, float maxX, float maxY) {
+        Texture2D* texture = t.frameBuffer->texture();
+        const Rect& was = texture->getVisibleRect();
+        float x0 = std::max(0.f, std::floor(minX)), y0 = std::max(0.f, std::floor(minY));
+        float x1 = std::min(t.width, std::ceil(maxX)), y1 = std::min(t.height, std::ceil(maxY));
+        if (x1 <= x0 || y1 <= y0) return;
+        if (was.size.width > 0 && was.size.height > 0) {
+            x0 = std::min(x0, was.getMinX()), y0 = std::min(y0, was.getMinY());
+            x1 = std::max(x1, was.getMaxX()), y1 = std::max(y1, was.getMaxY());
+        }
+        texture->setVisibleRect(Rect(x0, y0, x1 - x0, y1 - y0));
+    }
+    // A clear leaves a target empty (transparent black) or full.
+    static void clearVisible(FrameBuffer* fb, const Color4F& c) {
+        if (!fb) return;
+        const bool empty = c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+        fb->texture()->setVisibleRect(empty ? Rect::ZERO
+                                            : Rect(0, 0, float(fb->width()), float(fb->height())));
     }
 
     void bindTarget(const ExecTarget& t) {
@@ -194,6 +289,13 @@ struct Renderer::Impl {
         if (c.texture) c.texture->release();
         c.texture = nullptr;
     }
+    void clearQueue() {
+        for (auto& c : commands) releaseCommand(c);
+        commands.clear();
+        quads.clear();
+        screenCoveredUpTo = 0;
+        for (auto& t : queueTargets) t.coveredUpTo = 0;
+    }
 };
 
 Renderer::Renderer() : _impl(new Impl) {}
@@ -205,9 +307,7 @@ Renderer::~Renderer() {
 
 void Renderer::releaseGL() {
     Impl& m = *_impl;
-    for (auto& c : m.commands) m.releaseCommand(c);
-    m.commands.clear();
-    m.quads.clear();
+    m.clearQueue();
     m.queueTargets.clear();
     m.execTargets.clear();
     std::fill(m.queueMask, m.queueMask + 4, true);
@@ -348,12 +448,18 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
         const bool blending =
             !(mayDropBlending &&
               (blend == BlendFunc::DISABLE || (c0.a == 255 && c1.a == 255 && c2.a == 255 && c3.a == 255)));
+        if (!blending && sameColorMask(m.queueMask, kAllChannels) &&
+            coversTarget(q, minX, minY, maxX, maxY, target.width, target.height))
+            m.dropCovered(_stats);
+        if (target.frameBuffer) Impl::widenVisible(target, minX, minY, maxX, maxY);
+        const double covered = clippedArea(q, target.width, target.height) * target.pixelsPerPoint;
 
         Impl::Command* last = m.commands.empty() ? nullptr : &m.commands.back();
         if (last && last->kind == Impl::Kind::Draw && last->texture == texture && last->shader == shader &&
             last->blending == blending && (!blending || last->blend == blend) &&
             last->first + last->count == m.quads.size()) {
             ++last->count;
+            last->covered += covered;
         } else {
             Impl::Command c{Impl::Kind::Draw};
             c.shader = shader;
@@ -361,17 +467,14 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
             c.blend = blending ? blend : BlendFunc::DISABLE;
             c.first = uint32_t(m.quads.size());
             c.count = 1;
+            c.covered = covered;
             c.texture = texture;
             if (texture) texture->retain();
             m.commands.push_back(c);
         }
         m.quads.push_back(q);
         ++_stats.quads;
-        // Quad area: half the cross product of its diagonals.
-        const Vec2 d1 = q.tr.position - q.bl.position;
-        const Vec2 d2 = q.tl.position - q.br.position;
-        _stats.coveredPixels +=
-            0.5 * std::fabs(double(d1.x) * d2.y - double(d1.y) * d2.x) * target.pixelsPerPoint;
+        _stats.coveredPixels += covered;
     }
 }
 
@@ -388,12 +491,13 @@ void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
 void Renderer::pushTarget(FrameBuffer* target, const Color4F* clear) {
     Impl& m = *_impl;
     if (!target) return;
-    m.queueTargets.push_back({float(target->width()), float(target->height()), 1.f});
+    m.queueTargets.push_back({float(target->width()), float(target->height()), 1.f, target, 0});
     Impl::Command c{Impl::Kind::PushTarget};
     c.target = target;
     if (clear) {
         c.hasClear = true;
         c.color = *clear;
+        Impl::clearVisible(target, *clear);
     }
     m.commands.push_back(c);
 }
@@ -412,6 +516,7 @@ void Renderer::clear(const Color4F& color) {
     Impl::Command c{Impl::Kind::Clear};
     c.color = color;
     _impl->commands.push_back(c);
+    if (!_impl->queueTargets.empty()) Impl::clearVisible(_impl->queueTargets.back().frameBuffer, color);
 }
 
 void Renderer::flushFrame() {
@@ -422,9 +527,7 @@ void Renderer::render() {
     Impl& m = *_impl;
     if (m.commands.empty()) return;
     if (!m.glReady && !initGL()) {
-        for (auto& c : m.commands) m.releaseCommand(c);
-        m.commands.clear();
-        m.quads.clear();
+        m.clearQueue();
         return;
     }
 
@@ -508,11 +611,11 @@ void Renderer::render() {
                 std::copy(c.mask, c.mask + 4, m.execMask);
                 m.applyMask();
                 break;
+            case Impl::Kind::Dropped:
+                break;
         }
     }
-    for (auto& c : m.commands) m.releaseCommand(c);
-    m.commands.clear();
-    m.quads.clear();
+    m.clearQueue();
 }
 
 std::vector<uint8_t> Renderer::readScreenPixels(int* width, int* height) const {
@@ -554,6 +657,7 @@ FrameBuffer::FrameBuffer(int width, int height) : _width(std::max(width, 1)), _h
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    _texture->setVisibleRect(Rect::ZERO);
 }
 
 FrameBuffer::~FrameBuffer() {

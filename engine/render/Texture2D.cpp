@@ -4,6 +4,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
@@ -51,20 +53,14 @@ bool Texture2D::initWithImage(Image* image) {
     }
     if (!image->hasPremultipliedAlpha()) image->premultiplyAlpha();
 
-    bool anyVisible = false, allOpaque = true;
-    const auto& data = image->getData();
-    for (size_t i = 3; i < data.size(); i += 4) {
-        anyVisible |= data[i] != 0;
-        allOpaque &= data[i] == 255;
-    }
-    setContentFlags(!anyVisible, allOpaque);
-
     if (_glName) {
         GLuint old = _glName;
         glDeleteTextures(1, &old);
     }
     _width = image->getWidth();
     _height = image->getHeight();
+    const auto& data = image->getData();
+    measureContent(data.data());
     _glName = createTexture(_width, _height, data.data());
     return true;
 }
@@ -79,7 +75,31 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _height = pixelsHigh;
     _glName = createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
+    _visibleRect = Rect(0, 0, float(_width), float(_height));
     return true;
+}
+
+void Texture2D::measureContent(const uint8_t* premultiplied) {
+    int minX = _width, maxX = -1, minY = _height, maxY = -1;
+    bool allOpaque = true;
+    for (int y = 0; y < _height; ++y) {
+        const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
+        int first = -1, last = -1;
+        for (int x = 0; x < _width; ++x, alpha += 4) {
+            if (*alpha != 255) allOpaque = false;
+            if (*alpha == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    setContentFlags(maxX < 0, allOpaque);
+    _visibleRect = maxX < 0 ? Rect::ZERO
+                            : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 void Texture2D::setAliasTexParameters() {

@@ -44,16 +44,26 @@ public:
         _fullyTransparent = fullyTransparent;
         _opaque = opaque;
     }
+    /// The smallest rectangle (texture pixels from the top left) holding every pixel that is not fully
+    /// transparent: sprites draw only over this part of their picture. The whole texture for render
+    /// targets (their content changes), empty for a fully transparent picture.
+    const Rect& getVisibleRect() const { return _visibleRect; }
+    /// For render targets: the renderer widens it as drawing lands and empties it on a clear.
+    void setVisibleRect(const Rect& rect) { _visibleRect = rect; }
     /// Bytes of texture memory (for the memory benchmark).
     size_t byteSize() const { return size_t(_width) * size_t(_height) * 4; }
 
 private:
+    // The content flags and the visible rectangle of the picture being uploaded.
+    void measureContent(const uint8_t* premultiplied);
+
     uint32_t _glName = 0;
     int _width = 0, _height = 0;
     std::string _path;
     bool _placeholder = false;
     bool _fullyTransparent = false;
     bool _opaque = false;
+    Rect _visibleRect;
 };
 
 }  // namespace eng

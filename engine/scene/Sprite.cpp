@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -83,19 +83,44 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_texture) return;
     // The picture rectangle is in texture pixels from the top left (pictures are stored top row first).
     const float texW = float(_texture->getPixelsWide()), texH = float(_texture->getPixelsHigh());
-    if (texW <= 0 || texH <= 0) return;
-    float left = _rect.getMinX() / texW, right = _rect.getMaxX() / texW;
-    float top = _rect.getMinY() / texH, bottom = _rect.getMaxY() / texH;
-    if (_flippedX) std::swap(left, right);
-    if (_flippedY) std::swap(top, bottom);
+    if (texW <= 0 || texH <= 0 || _rect.size.width <= 0 || _rect.size.height <= 0) return;
 
-    const Color4B c = getPremultipliedDisplayedColor();
+    // Only the part of the rectangle with visible pixels is drawn, one texel wider on each side so the
+    // linear filter's fringe is kept; a side on the texture's edge is not trimmed (clamped sampling
+    // repeats the edge beyond it).
+    const Rect& visible = _texture->getVisibleRect();
+    if (visible.size.width <= 0 || visible.size.height <= 0) return;  // nothing drawn into it yet
+    const float x0 =
+        visible.getMinX() > 0 ? std::max(_rect.getMinX(), visible.getMinX() - 1) : _rect.getMinX();
+    const float x1 =
+        visible.getMaxX() < texW ? std::min(_rect.getMaxX(), visible.getMaxX() + 1) : _rect.getMaxX();
+    const float y0 =
+        visible.getMinY() > 0 ? std::max(_rect.getMinY(), visible.getMinY() - 1) : _rect.getMinY();
+    const float y1 =
+        visible.getMaxY() < texH ? std::min(_rect.getMaxY(), visible.getMaxY() + 1) : _rect.getMaxY();
+    if (x1 <= x0 || y1 <= y0) return;  // nothing visible in the rectangle
+
+    // Texel x / y to the sprite's own coordinates (y up), through the content size and the flips.
     const float w = _contentSize.width, h = _contentSize.height;
+    const auto localX = [&](float x) {
+        const float f = (x - _rect.getMinX()) / _rect.size.width;
+        return (_flippedX ? 1 - f : f) * w;
+    };
+    const auto localY = [&](float y) {
+        const float f = (y - _rect.getMinY()) / _rect.size.height;
+        return (_flippedY ? f : 1 - f) * h;
+    };
+    const float leftX = _flippedX ? x1 : x0, rightX = _flippedX ? x0 : x1;
+    const float bottomY = _flippedY ? y0 : y1, topY = _flippedY ? y1 : y0;
+    const Color4B c = getPremultipliedDisplayedColor();
+    const auto corner = [&](float x, float y) {
+        return V2F_C4B_T2F{transform.apply(Vec2(localX(x), localY(y))), c, x / texW, y / texH};
+    };
     Quad q;
-    q.bl = {transform.apply(Vec2(0, 0)), c, left, bottom};
-    q.br = {transform.apply(Vec2(w, 0)), c, right, bottom};
-    q.tl = {transform.apply(Vec2(0, h)), c, left, top};
-    q.tr = {transform.apply(Vec2(w, h)), c, right, top};
+    q.bl = corner(leftX, bottomY);
+    q.br = corner(rightX, bottomY);
+    q.tl = corner(leftX, topY);
+    q.tr = corner(rightX, topY);
     renderer.addQuad(q, _texture, _blend);
 }
 

@@ -266,6 +266,153 @@ TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
     }
 }
 
+// A 20 × 16 picture with transparent margins around a patterned, partly translucent middle.
+std::vector<uint8_t> marginedPicture() {
+    std::vector<uint8_t> rgba(20 * 16 * 4, 0);
+    for (int y = 4; y < 13; ++y)
+        for (int x = 3; x < 15; ++x) {
+            uint8_t* p = &rgba[size_t(y * 20 + x) * 4];
+            const auto a = uint8_t(x % 3 == 0 ? 128 : 255);
+            p[0] = uint8_t(x * 17 * a / 255), p[1] = uint8_t(y * 19 * a / 255),
+            p[2] = uint8_t((x + y) % 2 ? a : 0);
+            p[3] = a;
+        }
+    return rgba;
+}
+
+TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
+    Texture2D* trimmed = nullptr;
+    Texture2D* whole = nullptr;
+    for (Texture2D** t : {&trimmed, &whole}) {
+        auto* image = new Image();
+        image->initWithRawData(marginedPicture(), 20, 16, true);
+        *t = new Texture2D();
+        (*t)->initWithImage(image);
+        (*t)->autorelease();
+        image->release();
+    }
+    EXPECT_TRUE(trimmed->getVisibleRect().equals(Rect(3, 4, 12, 9)));
+    whole->setVisibleRect(Rect(0, 0, 20, 16));  // the untrimmed reference
+
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        float rotation, scale;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 0, 5, Rect(0, 0, 20, 16)},
+        {"flipped x", true, false, 0, 5, Rect(0, 0, 20, 16)},
+        {"flipped both", true, true, 0, 5, Rect(0, 0, 20, 16)},
+        {"turned and shrunk", false, true, 33, 1.7f, Rect(0, 0, 20, 16)},
+        {"picture rectangle", true, false, 15, 6, Rect(5, 2, 14, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels[2];
+        double covered[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            RenderTexture* rt = RenderTexture::create(128, 128);
+            Sprite* s = Sprite::createWithTexture(i == 0 ? trimmed : whole, c.rect);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+            s->setRotation(c.rotation);
+            s->setScale(c.scale);
+            s->setPosition(61.3f, 66.6f);
+            renderer().resetStats();
+            rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
+            s->visit();
+            rt->end();
+            covered[i] = renderer().stats().coveredPixels;
+            RefPtr<Image> image(rt->newImage(true));
+            image->release();
+            pixels[i] = image->getData();
+        }
+        int worst = 0;
+        for (size_t k = 0; k < pixels[0].size(); ++k)
+            worst = std::max(worst, std::abs(pixels[0][k] - pixels[1][k]));
+        EXPECT_LE(worst, 1);
+        EXPECT_LT(covered[0], covered[1]);
+    }
+}
+
+TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
+    RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255})), blue(solidTexture({0, 0, 255, 255})),
+        green(solidTexture({0, 128, 0, 128}));
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    RenderTexture* inner = RenderTexture::create(8, 8);
+    struct Case {
+        const char* name;
+        uint8_t coverOpacity;
+        bool alphaOnly;
+        unsigned quads;  // the red, the cover and the green
+    };
+    const Case cases[] = {
+        {"opaque cover", 255, false, 2},
+        {"translucent cover", 254, false, 3},
+        {"alpha-only cover", 255, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer& r = renderer();
+        r.render();
+        r.resetStats();
+        rt->beginWithClear(1, 1, 1, 1);
+        spriteOver(red.get(), 0, 0, 16, 16)->visit();
+        inner->beginWithClear(0, 0, 0, 0);  // drawing into another target in between stays
+        spriteOver(red.get(), 0, 0, 8, 8)->visit();
+        inner->end();
+        if (c.alphaOnly) r.setColorMask(false, false, false, true);
+        Sprite* cover = spriteOver(blue.get(), -2, -2, 20, 20);
+        cover->setOpacity(c.coverOpacity);
+        cover->visit();
+        r.setColorMask(true, true, true, true);
+        spriteOver(green.get(), 4, 4, 4, 4)->visit();
+        rt->end();
+        EXPECT_EQ(r.stats().quads, c.quads + 1);
+        RefPtr<Image> image(rt->newImage(true));
+        image->release();
+        RefPtr<Image> innerImage(inner->newImage(true));
+        innerImage->release();
+        EXPECT_EQ(innerImage->pixelAt(4, 4), (Color4B{255, 0, 0, 255}));
+        const Color4B corner = image->pixelAt(1, 1), middle = image->pixelAt(5, 10);
+        if (c.alphaOnly) {
+            EXPECT_EQ(corner, (Color4B{255, 0, 0, 255}));
+        } else {
+            EXPECT_NEAR(corner.b, c.coverOpacity, 1);
+            EXPECT_NEAR(corner.r, 255 - c.coverOpacity, 1);
+            EXPECT_NEAR(middle.g, 128, 1);
+        }
+    }
+    // On screen: an opaque full-screen picture drops the frame's clear and what lies under it.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->addChild(spriteOver(red.get(), 100, 100, 50, 50));
+    scene->addChild(spriteOver(blue.get(), 0, 0, 768, 1024));
+    host->step(1);
+    EXPECT_EQ(renderer().stats().quads, 1u);
+    EXPECT_NEAR(renderer().stats().coveredPixels, 768.0 * 1024.0, 1);
+}
+
+TEST_F(RenderTest, RenderTexturesShowOnlyWhatWasDrawnIntoThem) {
+    RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255}));
+    RenderTexture* rt = RenderTexture::create(200, 100);
+    rt->setPosition(384, 512);
+    Director::getInstance()->getRunningScene()->addChild(rt);
+    rt->beginWithClear(0, 0, 0, 0);
+    spriteOver(red.get(), 150, 10, 20, 30)->visit();  // texels 150..170 × 10..40
+    rt->end();
+    host->step(1);
+    EXPECT_NEAR(renderer().stats().coveredPixels, 22.0 * 32.0, 1) << "a texel of fringe around it";
+    int w = 0, h = 0;
+    std::vector<uint8_t> screen = renderer().readScreenPixels(&w, &h);
+    const auto red_at = [&](int x, int y) { return screen[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
+    EXPECT_EQ(red_at(284 + 160, 462 + 25), 255);
+    EXPECT_EQ(red_at(284 + 140, 462 + 25), 0);
+    rt->clear(0, 0, 0, 0);
+    host->step(1);
+    EXPECT_EQ(renderer().stats().quads, 0u);
+}
+
 TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
     if (!g_allocationsCounted) GTEST_SKIP() << "the sanitizer owns operator new";
     RefPtr<Texture2D> a(solidTexture({255, 0, 0, 255})), b(solidTexture({0, 0, 255, 128}));
