@@ -100,5 +100,23 @@ TEST_F(BoardTest, TheOpenBoardTakesEveryTouch) {
     EXPECT_EQ(r->last_touch, Vec2(300, 200));
 }
 
+TEST_F(RoomTest, TheStarsDrawAttentionToThePadOnlyOnceTheBoardIsBuilt) {
+    Playarea1* r = enter();
+    r->particle_method(0);  // the first view's celebration: stars only
+    ASSERT_NE(r->board().stars(), nullptr);
+    EXPECT_EQ(r->board().stars()->getPosition(), Vec2(384, 512));
+    EXPECT_EQ(r->board().stars()->getLocalZOrder(), 10);
+    EXPECT_EQ(r->board().sparkle(), nullptr);
+
+    r->wc_zoom_view();
+    r->particle_method(0);
+    ASSERT_NE(r->board().sparkle(), nullptr);
+    EXPECT_EQ(r->board().sparkle()->getPosition(), Vec2(700, 436));
+    EXPECT_EQ(r->board().sparkle()->getLocalZOrder(), 100);
+    host.advance(0.1f);  // the pad button's wobble: first to (1.1, 0.9)
+    EXPECT_NEAR(r->board().openButton()->getScaleX(), 1.1f, 1e-3);
+    EXPECT_NEAR(r->board().openButton()->getScaleY(), 0.9f, 1e-3);
+}
+
 }  // namespace
 }  // namespace treatment_room_test
