@@ -150,7 +150,7 @@ void Playarea1::takeOutPusRemover() {
     pus_remover->setPosition(at(215, 108));
     pus_remover->runAction(quickJelly());
     const int toe = select_finger / 10;
-    if (toe >= 1 && toe <= 5 && pus_removed != 2) {
+    if (toe >= 1 && toe <= 5) {
         pus_remover_grey->setVisible(true);
         pus_remover_grey->setPosition(at(kPusGrey[toe - 1][0], kPusGrey[toe - 1][1]));
     }

@@ -181,6 +181,12 @@ TEST_F(ToolsTest, ThePusIsGoneOnThe54thContactMove) {
     lift(pusAt);
     EXPECT_EQ(var_CB_pusremover, 1);
 
+    // Taken out again, the remover shows its grey outline on the toe as every time.
+    press(0);
+    EXPECT_TRUE(r->pus_remover_grey->isVisible());
+    EXPECT_EQ(r->pus_remover_grey->getPosition(), Vec2(403, 731));
+    lift(Vec2(kSlotX[0], 82));
+
     // The pus removed earlier must not take the turn of the next tool: the cotton still books.
     const Vec2 blood = (world(r->blood_drops[0]) + world(r->blood_drops[1])) * 0.5f;
     press(1);
