@@ -203,6 +203,13 @@ int main(int argc, char** argv) {
     host.up(0, {374, 700});
     bench.script("wash dry zoom");
     bench.measure("zoomed room, kit out");
+    // The water spray taken from the kit (it comes out at touch-down) and swept over the toe.
+    host.down(0, {364, 82});
+    bench.measure("zoomed room, water spray out", [&](int i) {
+        host.move({{0, Vec2(300.f + float(i % 50) * 4.f, 450.f + float(i % 30) * 8.f)}});
+    });
+    host.up(0, {400, 600});
+    for (int i = 0; i < 60; ++i) bench.frame();
     host.tap({698, 450});
     bench.measure("board opening", {}, std::min(frames, 90));
     host.tap({640, 756});
