@@ -246,6 +246,20 @@ TEST_F(ToolsTest, TheDrugSprayMistsOnlyLowOnTheScreen) {
     EXPECT_TRUE(r->drug_mist->isVisible());
 }
 
+TEST_F(ToolsTest, OneSprayOnTheWoundIsEnoughAndASecondIsNotCelebrated) {
+    nextBunch();
+    nextBunch();
+    const Vec2 sprayAt = world(r->wound_mark) - Vec2(85, 110);
+    for (int round = 0; round < 2; ++round) {
+        press(0);
+        moves(sprayAt, 2);
+        lift(sprayAt);
+        EXPECT_EQ(var_CB_fingerspray, 2) << "round " << round;
+        EXPECT_TRUE(endsWith(r->red_injuries[1]->getPictureName(), "white_injury.png"));
+    }
+    EXPECT_EQ(starBursts(dump()), 1);
+}
+
 TEST_F(ToolsTest, TheBandageIsBookedBeforeAColourAndTakesTheColourChosen) {
     nextBunch();
     nextBunch();
