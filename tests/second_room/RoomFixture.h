@@ -3,50 +3,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/second_room/Playarea2.h"
-#include "platform/desktop/Host.h"
+#include "tests/support/DumpQuery.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/OnScreen.h"
 
 namespace room_test {
 
 using nlohmann::json;
 
-inline std::string freshDataDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir =
-        std::filesystem::temp_directory_path() / ("korvalin-room-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-}
-
-inline eng::desktop::HostOptions roomHostOptions() {
-    eng::desktop::HostOptions o;
-    o.resourcesDir = ENG_RESOURCES_DIR;
-    o.dataDir = freshDataDir();
-    return o;
-}
-
-class RoomTest : public ::testing::Test {
+class RoomTest : public test_support::GameTest {
 public:
-    void SetUp() override {
-        ASSERT_TRUE(host.start(new AppDelegate));
-        ASSERT_TRUE(waitForScreen("MainScreen"));
+    static eng::Vec2 centreOf(const eng::Node* node) { return test_support::centreOf(node); }
+    static eng::Rect screenBox(const eng::Node* node) { return test_support::screenBox(node); }
+    static int countStarted(const json& d, const std::string& effect) {
+        return test_support::countStarted(d, effect);
     }
-    void TearDown() override { std::filesystem::remove_all(host.options().dataDir); }
+    static int countJournal(const json& d, const std::string& operation) {
+        return test_support::countJournal(d, operation);
+    }
 
     /// Opens the second room for `patient` and `toe`, as the treatment room's last kit press does.
     Playarea2* openRoom(int toe, int patient = 1) {
@@ -59,40 +40,16 @@ public:
         return room();
     }
 
+    /// Steps until the running screen layer has this class (at most `seconds` of game time).
+    ::testing::AssertionResult waitForScreen(const std::string& screen, float seconds = 5) {
+        return host.waitForScreen(screen, seconds);
+    }
+    std::string screenClass() const { return host.screenClass(); }
+
     static Playarea2* room() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<Playarea2*>(scene->getChildren().front());
-    }
-
-    json dump() const { return json::parse(host.dumpJson()); }
-    std::string screenClass() const {
-        return dump()["screen_class"].is_string() ? dump()["screen_class"] : "";
-    }
-
-    /// Steps until the running screen layer has this class (at most `seconds` of game time).
-    bool waitForScreen(const std::string& screen, float seconds = 5) {
-        for (int frame = 0; frame < int(seconds * 60); ++frame) {
-            if (screenClass() == screen) return true;
-            host.step(1);
-        }
-        return screenClass() == screen;
-    }
-
-    void script(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(host.runScript(text, &error)) << error;
-    }
-
-    /// Where a node's centre is on screen.
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        const eng::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-    }
-    /// A node's box on screen.
-    static eng::Rect screenBox(const eng::Node* node) {
-        const eng::Size& size = node->getContentSize();
-        return node->getNodeToWorldTransform().apply(eng::Rect(0, 0, size.width, size.height));
     }
 
     /// Finger 0 down at `from`, moved in `steps` events to `to`, frames stepped between, and lifted.
@@ -143,17 +100,6 @@ public:
         }
     }
 
-    static int countStarted(const json& d, const std::string& effect) {
-        int n = 0;
-        for (const json& file : d["audio"]["started"]) n += file == effect;
-        return n;
-    }
-    static int countJournal(const json& d, const std::string& operation) {
-        int n = 0;
-        for (const json& entry : d["journal"]) n += entry["operation"] == operation;
-        return n;
-    }
-
     /// The screen as it is drawn now (top row first, premultiplied RGBA).
     eng::Image* screenPixels(const std::string& pngPath) {
         EXPECT_TRUE(host.screenshot(pngPath));
@@ -166,8 +112,6 @@ public:
     static eng::Color4B pixelAtPoint(const eng::Image* image, eng::Vec2 p) {
         return image->pixelAt(int(p.x), image->getHeight() - 1 - int(p.y));
     }
-
-    eng::desktop::Host host{roomHostOptions()};
 };
 
 }  // namespace room_test
