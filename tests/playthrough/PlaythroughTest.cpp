@@ -145,14 +145,27 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     EXPECT_EQ(zoomed["state"]["var_common"], c.toe);
     EXPECT_GE(centreX(one(zoomed, "first_to_zoom_view.png")), 5000);
 
-    // The board opens full size with no tick yet, and folds back.
+    // The water spray soaks the toe and is booked; the dryer dries it and is booked.
+    const json spray = dump("spray");
+    EXPECT_EQ(spray["state"]["var_CB_spray"], 1);
+    EXPECT_EQ(spray["state"]["var_CB_drayer"], 0);
+    const json dryer = dump("dryer");
+    EXPECT_EQ(dryer["state"]["var_CB_drayer"], 1);
+
+    // The board opens full size with ticks for exactly those two rows (the second and third), and
+    // folds back.
     const json board = dump("board");
     EXPECT_EQ(board["screen_class"], "Playarea1");
     EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
     std::vector<json> ticks;
     find(board["scene"], "NB_right.png", &ticks);
-    EXPECT_EQ(ticks.size(), 12u);
-    for (const json& tick : ticks) EXPECT_EQ(tick["opacity"], 0);
+    ASSERT_EQ(ticks.size(), 12u);
+    for (size_t row = 0; row < ticks.size(); ++row) {
+        if (row == 1 || row == 2)
+            EXPECT_GT(ticks[row]["opacity"], 0) << "row " << row + 1;
+        else
+            EXPECT_EQ(ticks[row]["opacity"], 0) << "row " << row + 1;
+    }
     const json closed = dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
 

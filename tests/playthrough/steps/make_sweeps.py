@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Writes the sweep steps (dry.txt, spray.txt, dryer.txt): a finger held on a tool and moved row by row
+over the whole area the tool can reach, all within one frame, so that the step works wherever the zoom
+has put the toe. Run it here after changing a sweep."""
+
+
+def sweep(name, comment, start, xs, ys, after, down_wait="0.3"):
+    lines = [f"# {line}" if line else "#" for line in comment.split("\n")]
+    lines += [f"down 0 {start[0]} {start[1]}", f"wait {down_wait}"]
+    for row, y in enumerate(ys):
+        for x in (xs if row % 2 == 0 else list(reversed(xs))):
+            lines.append(f"move 0 {x} {y}")
+    lines += after
+    with open(f"{name}.txt", "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+sweep("dry", "The towel: grabbed, then swept over the whole leg within one frame, so that every drop is\n"
+      "touched wherever its fall has taken it (the drops keep falling and shrinking); then released.",
+      (600, 204), list(range(40, 681, 20)), list(range(-20, 721, 25)),
+      ["up 0 400 300", "wait 1.5", "dump out/dried.json"], down_wait="0.05")
+sweep("spray", "The water spray from the kit, swept over the whole reach of its jet within one frame, so the\n"
+      "toe is soaked wherever the zoom has put it; then let go.",
+      (364, 82), list(range(10, 572, 16)), list(range(0, 900, 16)),
+      ["up 0 542 300", "wait 0.8", "dump out/spray.json"])
+sweep("dryer", "The dryer from the kit, swept the same way until the toe is dry; then let go.",
+      (494, 82), list(range(10, 648, 16)), list(range(0, 900, 16)),
+      ["up 0 618 300", "wait 0.8", "dump out/dryer.json"])
