@@ -2,6 +2,7 @@
 // out and a hand rises. A tap on the hand starts the balloon game: pop the balloons of the asked
 // colour; a balloon of another colour loses, and the room returns to patient selection.
 #include <array>
+#include <vector>
 
 #include "game/app/GameState.h"
 #include "game/second_room/Playarea2.h"
@@ -75,11 +76,16 @@ void Playarea2::fly_bbl(float) {
     balloons[size_t(balloon_colour)].push_back(balloon);
 
     balloon->runAction(RotateBy::create(10.0f, (eng::rand() % 2 == 0) ? 360.f : -360.f));
-    balloon->runAction(MoveTo::create(7.0f, at(lane, 1300)));
+    // Past the top edge the balloon is out of play: it goes, or a long game would pile them up.
+    const int colour = balloon_colour;
+    balloon->runAction(Sequence::create(
+        MoveTo::create(7.0f, at(lane, 1300)),
+        CallFunc::create([this, balloon, colour] { std::erase(balloons[size_t(colour)], balloon); }),
+        RemoveSelf::create()));
 }
 
 void Playarea2::balloonTouchBegan(const Vec2& point) {
-    // A popped balloon stays where it was, hidden, and still answers a tap with the popping sound.
+    // A popped balloon is only hidden: until its flight ends it still answers a tap with the popping sound.
     for (Sprite* balloon : balloons[size_t(asked_colour)]) {
         if (!balloon->getBoundingBox().containsPoint(point)) continue;
         AudioEngine::getInstance().playEffect("Balloon_Popping.mp3");

@@ -101,7 +101,7 @@ public:
     int asked_colour = 0;                    // 0 no game, 1..4
     std::array<int, 5> balloons_launched{};  // by colour 1..4
     int balloon_lane = 0, balloon_colour = 0;
-    std::array<std::vector<eng::Sprite*>, 5> balloons;  // by colour 1..4, in tag order (not owned)
+    std::array<std::vector<eng::Sprite*>, 5> balloons;  // by colour 1..4, flying, in tag order (not owned)
     eng::Label* prompt = nullptr;
     bool leaving = false;  // a way out has been taken: the room does not leave twice
 

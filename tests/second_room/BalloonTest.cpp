@@ -1,5 +1,6 @@
 // The balloon game after the finish, by real taps: the asked colour pops, another colour loses and
 // leaves for patient selection two seconds later, empty space never loses, the hand works once.
+#include <algorithm>
 #include <functional>
 
 #include "RoomFixture.h"
@@ -86,6 +87,31 @@ TEST_F(BalloonTest, TheHandStartsOneGameWithOnePrompt) {
         }
     }
     EXPECT_EQ(launched, 1 + 6);
+}
+
+TEST_F(BalloonTest, BalloonsGoOnceFlownOffSoALongGameStaysSmall) {
+    // 30 s of game: over thirty balloons launched, about eight in the air at any time (7 s flights).
+    int mostInTheAir = 0;
+    for (int second = 0; second < 30; ++second) {
+        host.advance(1.0f);
+        int inTheAir = 0;
+        for (Node* child : r->getChildren()) inTheAir += child->getTag() >= 10000;
+        mostInTheAir = std::max(mostInTheAir, inTheAir);
+    }
+    EXPECT_LE(mostInTheAir, 9);
+
+    // The numbering goes on across the balloons gone; each one left is found by its tag.
+    int launched = 0, listed = 0;
+    for (int colour = 1; colour <= 4; ++colour) {
+        launched += r->balloons_launched[size_t(colour)];
+        for (Sprite* balloon : r->balloons[size_t(colour)]) {
+            ++listed;
+            EXPECT_EQ(r->getChildByTag(balloon->getTag()), balloon);
+            EXPECT_LT(balloon->getTag(), 10000 * colour + r->balloons_launched[size_t(colour)]);
+        }
+    }
+    EXPECT_GE(launched, 32);
+    EXPECT_LE(listed, 9);
 }
 
 TEST_F(BalloonTest, TheAskedColourPopsAndEmptySpaceNeverLoses) {
