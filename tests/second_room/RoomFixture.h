@@ -20,14 +20,11 @@ using nlohmann::json;
 
 class RoomTest : public test_support::GameTest {
 public:
-    static eng::Vec2 centreOf(const eng::Node* node) { return test_support::centreOf(node); }
-    static eng::Rect screenBox(const eng::Node* node) { return test_support::screenBox(node); }
-    static int countStarted(const json& d, const std::string& effect) {
-        return test_support::countStarted(d, effect);
-    }
-    static int countJournal(const json& d, const std::string& operation) {
-        return test_support::countJournal(d, operation);
-    }
+    // The shared helpers, called unqualified from the suites' tests.
+    static constexpr auto centreOf = test_support::centreOf;
+    static constexpr auto screenBox = test_support::screenBox;
+    static constexpr auto countStarted = test_support::countStarted;
+    static constexpr auto countJournal = test_support::countJournal;
 
     /// Opens the second room for `patient` and `toe`, as the treatment room's last kit press does.
     Playarea2* openRoom(int toe, int patient = 1) {
