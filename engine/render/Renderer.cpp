@@ -91,6 +91,12 @@ void flipRows(std::vector<uint8_t>& rows, int width, int height) {
 
 constexpr bool kAllChannels[4] = {true, true, true, true};
 
+// The bound texture's sampling.
+void setFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 bool sameColorMask(const bool a[4], const bool b[4]) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
@@ -134,6 +140,24 @@ bool coversTarget(const Quad& q, float minX, float minY, float maxX, float maxY,
     return (upright || turned) && minX <= 0 && minY <= 0 && maxX >= width && maxY >= height;
 }
 
+bool whole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// An upright quad laying its texels one to one on whole target pixels: linear sampling then reads
+// each texel at its centre, the same as nearest sampling, which the software rasteriser does for
+// far less.
+bool texelExact(const Quad& q, const Texture2D& texture) {
+    const float texW = float(texture.getPixelsWide()), texH = float(texture.getPixelsHigh());
+    const Vec2 bl = q.bl.position, tr = q.tr.position;
+    return q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
+           q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y && q.bl.v == q.br.v &&
+           q.tl.v == q.tr.v && q.bl.u == q.tl.u && q.br.u == q.tr.u && whole(bl.x) && whole(bl.y) &&
+           whole(tr.x) && whole(tr.y) && whole(q.bl.u * texW) && whole(q.bl.v * texH) &&
+           std::fabs(std::fabs(q.br.u - q.bl.u) * texW - std::fabs(tr.x - bl.x)) < 1e-3f &&
+           std::fabs(std::fabs(q.tl.v - q.bl.v) * texH - std::fabs(tr.y - bl.y)) < 1e-3f;
+}
+
 // With a source that is zero everywhere, these destination factors leave the target as it was.
 bool destinationKeptByClearSource(uint32_t dst) {
     return dst == blend::ONE || dst == blend::ONE_MINUS_SRC_ALPHA || dst == blend::ONE_MINUS_SRC_COLOR;
@@ -148,6 +172,7 @@ struct Renderer::Impl {
         Kind kind;
         ShaderKind shader = ShaderKind::TextureColor;
         bool blending = true;
+        bool nearest = false;  // sampled texel for texel: nearest sampling gives the same pixels
         BlendFunc blend;
         uint32_t first = 0, count = 0;  // quads
         double covered = 0;             // pixels, for the stats if it is dropped
@@ -163,6 +188,7 @@ struct Renderer::Impl {
         float width, height;       // world points
         float pixelsPerPoint;      // x scale × y scale
         FrameBuffer* frameBuffer;  // null for the screen
+        bool unitPixels;           // one world point is one pixel
         size_t coveredUpTo;        // commands before this index are already dropped or not its own
     };
     // What is bound while the queue executes.
@@ -199,7 +225,7 @@ struct Renderer::Impl {
         float w = design.width > 0 ? design.width : float(pixelWidth);
         float h = design.height > 0 ? design.height : float(pixelHeight);
         float scale = (w > 0 && h > 0) ? (float(pixelWidth) / w) * (float(pixelHeight) / h) : 1.f;
-        return {w, h, scale, nullptr, screenCoveredUpTo};
+        return {w, h, scale, nullptr, float(pixelWidth) == w && float(pixelHeight) == h, screenCoveredUpTo};
     }
     ExecTarget screenExecTarget() const {
         QueueTarget q = screenQueueTarget();
@@ -453,10 +479,12 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
             m.dropCovered(_stats);
         if (target.frameBuffer) Impl::widenVisible(target, minX, minY, maxX, maxY);
         const double covered = clippedArea(q, target.width, target.height) * target.pixelsPerPoint;
+        const bool nearest = shader == ShaderKind::TextureColor && texture && texture->isLinear() &&
+                             target.unitPixels && texelExact(q, *texture);
 
         Impl::Command* last = m.commands.empty() ? nullptr : &m.commands.back();
         if (last && last->kind == Impl::Kind::Draw && last->texture == texture && last->shader == shader &&
-            last->blending == blending && (!blending || last->blend == blend) &&
+            last->blending == blending && (!blending || last->blend == blend) && last->nearest == nearest &&
             last->first + last->count == m.quads.size()) {
             ++last->count;
             last->covered += covered;
@@ -464,6 +492,7 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
             Impl::Command c{Impl::Kind::Draw};
             c.shader = shader;
             c.blending = blending;
+            c.nearest = nearest;
             c.blend = blending ? blend : BlendFunc::DISABLE;
             c.first = uint32_t(m.quads.size());
             c.count = 1;
@@ -491,7 +520,7 @@ void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
 void Renderer::pushTarget(FrameBuffer* target, const Color4F* clear) {
     Impl& m = *_impl;
     if (!target) return;
-    m.queueTargets.push_back({float(target->width()), float(target->height()), 1.f, target, 0});
+    m.queueTargets.push_back({float(target->width()), float(target->height()), 1.f, target, true, 0});
     Impl::Command c{Impl::Kind::PushTarget};
     c.target = target;
     if (clear) {
@@ -566,6 +595,7 @@ void Renderer::render() {
                     glBindTexture(GL_TEXTURE_2D, name);
                     m.boundTexture = name;
                 }
+                if (c.nearest) setFilter(GL_NEAREST);
                 if (m.blendEnabled != int(c.blending)) {
                     if (c.blending)
                         glEnable(GL_BLEND);
@@ -590,6 +620,7 @@ void Renderer::render() {
                     glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
                     ++_stats.drawCalls;
                 }
+                if (c.nearest) setFilter(GL_LINEAR);
                 break;
             }
             case Impl::Kind::PushTarget: {

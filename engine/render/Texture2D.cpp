@@ -104,10 +104,12 @@ void Texture2D::measureContent(const uint8_t* premultiplied) {
 
 void Texture2D::setAliasTexParameters() {
     setSampling(_glName, GL_NEAREST);
+    _linear = false;
 }
 
 void Texture2D::setAntiAliasTexParameters() {
     setSampling(_glName, GL_LINEAR);
+    _linear = true;
 }
 
 }  // namespace eng

@@ -29,6 +29,7 @@ public:
     void setAliasTexParameters();
     /// Linear sampling (the default).
     void setAntiAliasTexParameters();
+    bool isLinear() const { return _linear; }
 
     /// The file name (or cache key) it was made from, for logs and the runner's dump.
     const std::string& getPath() const { return _path; }
@@ -63,6 +64,7 @@ private:
     bool _placeholder = false;
     bool _fullyTransparent = false;
     bool _opaque = false;
+    bool _linear = true;
     Rect _visibleRect;
 };
 

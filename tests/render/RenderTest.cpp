@@ -299,6 +299,7 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
         bool flipX, flipY;
         float rotation, scale;
         Rect rect;
+        float referenceNudge = 0;  // moves the reference off whole pixels, so it samples linearly
     };
     const Case cases[] = {
         {"plain", false, false, 0, 5, Rect(0, 0, 20, 16)},
@@ -306,6 +307,7 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
         {"flipped both", true, true, 0, 5, Rect(0, 0, 20, 16)},
         {"turned and shrunk", false, true, 33, 1.7f, Rect(0, 0, 20, 16)},
         {"picture rectangle", true, false, 15, 6, Rect(5, 2, 14, 8)},
+        {"texel for texel", true, false, 0, 1, Rect(0, 0, 20, 16), 0.004f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +320,7 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
             s->setFlippedY(c.flipY);
             s->setRotation(c.rotation);
             s->setScale(c.scale);
-            s->setPosition(61.3f, 66.6f);
+            s->setPosition(c.scale == 1 ? 60.f + (i == 1 ? c.referenceNudge : 0.f) : 61.3f, 66.f);
             renderer().resetStats();
             rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
             s->visit();
