@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/app/GameState.h"
+#include "game/cast/RoomPieces.h"
 #include "game/second_room/Playarea2.h"
 #include "game/second_room/ToeSpots.h"
 #include "game/ui/MenuPanel.h"
@@ -64,11 +65,7 @@ std::string numbered(const char* format, int n) {
 }  // namespace
 
 Sprite* Playarea2::addSprite(Node* parent, const std::string& picture, int z, const Vec2& place) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setScale(sx, sy);
-    sprite->setPosition(place);
-    parent->addChild(sprite, z);
-    return sprite;
+    return game::roomSprite(parent, picture, z, place, sx, sy);
 }
 
 void Playarea2::buildFoot() {

@@ -5,6 +5,7 @@
 
 #include "game/app/GameState.h"
 #include "game/cast/CastPictures.h"
+#include "game/cast/RoomPieces.h"
 #include "game/second_room/Playarea2.h"
 #include "game/ui/MenuPanel.h"
 
@@ -72,9 +73,7 @@ void Playarea2::display_hint() {
     std::snprintf(picture, sizeof picture, "hint_%d.png", hint_number);
     hint->stopAllActions();
     hint->setTexture(picture);
-    const float S = meanScale();
-    hint->runAction(
-        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, S * 1.1f), ScaleTo::create(0.5f, S))));
+    hint->runAction(game::hintPulse(meanScale()));
     hint->runAction(EaseBounceOut::create(MoveTo::create(1.0f, Vec2(668 * sx, hint->getPositionY()))));
 }
 

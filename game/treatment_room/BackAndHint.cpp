@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/bridge/demoClass.h"
+#include "game/cast/RoomPieces.h"
 #include "game/screens/Level_Screen.h"
 #include "game/treatment_room/Playarea1.h"
 
@@ -54,9 +55,7 @@ void Playarea1::display_hint() {
     std::snprintf(picture, sizeof picture, "hint_%d.png", current_tool);
     hint->stopAllActions();
     hint->setTexture(picture);
-    const float S = meanScale();
-    hint->runAction(
-        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, S * 1.1f), ScaleTo::create(0.5f, S))));
+    hint->runAction(game::hintPulse(meanScale()));
     hint->runAction(Sequence::create(
         DelayTime::create(0),
         EaseBounceOut::create(MoveTo::create(1.0f, Vec2(668 * W / 768.f, hint->getPositionY())))));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/app/GameState.h"
+#include "game/cast/RoomPieces.h"
 #include "game/treatment_room/Playarea1.h"
 
 using namespace eng;
@@ -26,11 +27,7 @@ constexpr float kDropPlaces[20][2] = {
 }  // namespace
 
 Sprite* Playarea1::addSprite(Node* parent, const std::string& picture, int z, const Vec2& place) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setScale(sx, sy);
-    sprite->setPosition(place);
-    parent->addChild(sprite, z);
-    return sprite;
+    return game::roomSprite(parent, picture, z, place, sx, sy);
 }
 
 ParticleSystemQuad* Playarea1::addParticles(Node* parent, const std::string& plist, int z) {
