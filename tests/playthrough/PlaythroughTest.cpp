@@ -169,6 +169,11 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     const json closed = dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
 
+    // The x-ray's picture, taken on the toe's own screen, is booked.
+    const json xray = dump("xray");
+    EXPECT_EQ(xray["screen_class"], "Playarea1");
+    EXPECT_EQ(xray["state"]["var_CB_xray"], 1);
+
     // The kit's fourth press after the zoom: the second play area on the same toe.
     const json second = dump("second_room");
     ASSERT_EQ(second["screen_class"], "Playarea2");
