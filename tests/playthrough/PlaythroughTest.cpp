@@ -41,6 +41,13 @@ json one(const json& dump, const std::string& picture) {
     return found.front();
 }
 
+// The bandage's colour picker, a layer of its own over the room.
+json picker(const json& dump) {
+    for (const json& child : dump["scene"]["children"][0]["children"])
+        if (child.value("class", "") == "bandage_class") return child;
+    throw std::runtime_error("no bandage colour picker on the screen");
+}
+
 float centreX(const json& node) {
     return node["box"][0].get<float>() + node["box"][2].get<float>() / 2;
 }
@@ -173,6 +180,14 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     const json xray = dump("xray");
     EXPECT_EQ(xray["screen_class"], "Playarea1");
     EXPECT_EQ(xray["state"]["var_CB_xray"], 1);
+
+    // The drug spray marks its job at the first touch of the wound and is booked when let go; the
+    // bandage sticks, is booked, and its colour picker folds away with its close button.
+    EXPECT_EQ(dump("drug_spray")["state"]["var_CB_fingerspray"], 2);
+    const json bandage = dump("bandage");
+    EXPECT_EQ(bandage["state"]["var_CB_bandage"], 1);
+    EXPECT_TRUE(picker(bandage)["visible"].get<bool>());
+    EXPECT_FALSE(picker(dump("bandage_closed"))["visible"].get<bool>());
 
     // The kit's fourth press after the zoom: the second play area on the same toe.
     const json second = dump("second_room");

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sweep steps (dry.txt, spray.txt, dryer.txt): a finger held on a tool and moved row by row
+"""Writes the sweep steps (dry.txt, spray.txt, dryer.txt, drug_spray.txt, bandage.txt): a finger held on a tool and moved row by row
 over the whole area the tool can reach, all within one frame, so that the step works wherever the zoom
 has put the toe. Run it here after changing a sweep."""
 
@@ -26,3 +26,14 @@ sweep("spray", "The water spray from the kit, swept over the whole reach of its 
 sweep("dryer", "The dryer from the kit, swept the same way until the toe is dry; then let go.",
       (494, 82), list(range(10, 648, 16)), list(range(0, 900, 16)),
       ["up 0 618 300", "wait 0.8", "dump out/dryer.json"])
+sweep("drug_spray", "The drug spray from the kit's third bunch, its nozzle (85 right of and 110 above the finger)\n"
+      "swept over the whole screen within one frame, so it meets the wound wherever the zoom has put it;\n"
+      "then let go.",
+      (234, 82), list(range(10, 690, 16)), list(range(0, 920, 16)),
+      ["up 0 400 300", "wait 0.8", "dump out/drug_spray.json"])
+sweep("bandage", "The bandage from the third bunch, swept the same way until it sticks on the wound (it stays\n"
+      "there whatever the finger does next); let go, the colour picker is out, and its close button\n"
+      "folds it away.",
+      (364, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
+      ["up 0 400 300", "wait 1", "dump out/bandage.json", "tap 650 734", "wait 1",
+       "dump out/bandage_closed.json"])
