@@ -196,6 +196,12 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     EXPECT_EQ(second["state"]["var_common"], c.toe);
     EXPECT_EQ(second["state"]["var_leg_selection"], c.patient);
 
+    // The cream, spread by the cotton, is booked (as done in this room), and so is the cast on the
+    // broken nail.
+    EXPECT_EQ(dump("cream")["state"]["var_CB_cream"], 2);
+    const json cast = dump("cast");
+    EXPECT_EQ(cast["state"]["var_CB_plaster"], 1);
+
     // The paint button saved the room's picture and opened the studio on it.
     const json studio = dump("studio");
     ASSERT_EQ(studio["screen_class"], "Design");

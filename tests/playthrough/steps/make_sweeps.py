@@ -1,18 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the sweep steps (dry.txt, spray.txt, dryer.txt, drug_spray.txt, bandage.txt): a finger held on a tool and moved row by row
+"""Writes the sweep steps (dry.txt, spray.txt, dryer.txt, drug_spray.txt, bandage.txt,
+cream.txt, cast.txt): a finger held on a tool and moved row by row
 over the whole area the tool can reach, all within one frame, so that the step works wherever the zoom
 has put the toe. Run it here after changing a sweep."""
 
 
-def sweep(name, comment, start, xs, ys, after, down_wait="0.3"):
+def sweep_lines(comment, start, xs, ys, after, down_wait="0.3"):
     lines = [f"# {line}" if line else "#" for line in comment.split("\n")]
     lines += [f"down 0 {start[0]} {start[1]}", f"wait {down_wait}"]
     for row, y in enumerate(ys):
         for x in (xs if row % 2 == 0 else list(reversed(xs))):
             lines.append(f"move 0 {x} {y}")
-    lines += after
+    return lines + after
+
+
+def write(name, lines):
     with open(f"{name}.txt", "w") as out:
         out.write("\n".join(lines) + "\n")
+
+
+def sweep(name, comment, start, xs, ys, after, down_wait="0.3"):
+    write(name, sweep_lines(comment, start, xs, ys, after, down_wait))
 
 
 sweep("dry", "The towel: grabbed, then swept over the whole leg within one frame, so that every drop is\n"
@@ -37,3 +45,19 @@ sweep("bandage", "The bandage from the third bunch, swept the same way until it 
       (364, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
       ["up 0 400 300", "wait 1", "dump out/bandage.json", "tap 650 734", "wait 1",
        "dump out/bandage_closed.json"])
+# The second room's whole screen, for the tools that stick where they meet their spot.
+WHOLE_XS, WHOLE_YS = list(range(10, 760, 16)), list(range(0, 1020, 16))
+# Where the cream tube rests on each toe (toes 1 to 5) once its nozzle has met the wound.
+TUBE_ON_TOE = [(310, 551), (204, 473), (134, 473), (131, 460), (162, 475)]
+write("cream", sweep_lines(
+    "The cream tube from its button, swept over the whole screen until its nozzle meets the wound\n"
+    "(it settles on the toe and stays); then a tap on the tube, tried at each toe's place in turn, sends\n"
+    "it back and brings the cotton in from the right.",
+    (264, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 0.5"] + [f"tap {x} {y}" for x, y in TUBE_ON_TOE] +
+    ["wait 2"]) + sweep_lines(
+    "The cotton, where it has come to rest for every toe, swept the same way until it lies on the\n"
+    "cream; then let go.",
+    (500, 510), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cream.json"]))
+sweep("cast", "The cast's thumbnail from its button, swept over the whole screen until it meets the broken\n"
+      "nail and the cast goes on; then let go.",
+      (464, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cast.json"])
