@@ -176,6 +176,10 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     const json closed = dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
 
+    // The cotton takes both blood drops away and the ice the swelling; both are booked.
+    EXPECT_EQ(dump("cotton")["state"]["var_CB_cutton"], 1);
+    EXPECT_EQ(dump("ice")["state"]["var_CB_ice"], 1);
+
     // The x-ray's picture, taken on the toe's own screen, is booked.
     const json xray = dump("xray");
     EXPECT_EQ(xray["screen_class"], "Playarea1");

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Writes the sweep steps (dry.txt, spray.txt, dryer.txt, drug_spray.txt, bandage.txt,
-cream.txt, cast.txt): a finger held on a tool and moved row by row
+cotton.txt, ice.txt, cream.txt, cast.txt): a finger held on a tool and moved row by row
 over the whole area the tool can reach, all within one frame, so that the step works wherever the zoom
 has put the toe. Run it here after changing a sweep."""
 
 
-def sweep_lines(comment, start, xs, ys, after, down_wait="0.3"):
+def sweep_lines(comment, start, xs, ys, after, down_wait="0.3", passes=1):
     lines = [f"# {line}" if line else "#" for line in comment.split("\n")]
     lines += [f"down 0 {start[0]} {start[1]}", f"wait {down_wait}"]
-    for row, y in enumerate(ys):
-        for x in (xs if row % 2 == 0 else list(reversed(xs))):
-            lines.append(f"move 0 {x} {y}")
+    for done in range(passes):
+        if done:
+            lines.append("wait 0.1")  # the next pass a few frames on, the finger still held
+        for row, y in enumerate(ys):
+            for x in (xs if row % 2 == 0 else list(reversed(xs))):
+                lines.append(f"move 0 {x} {y}")
     return lines + after
 
 
@@ -19,8 +22,8 @@ def write(name, lines):
         out.write("\n".join(lines) + "\n")
 
 
-def sweep(name, comment, start, xs, ys, after, down_wait="0.3"):
-    write(name, sweep_lines(comment, start, xs, ys, after, down_wait))
+def sweep(name, comment, start, xs, ys, after, down_wait="0.3", passes=1):
+    write(name, sweep_lines(comment, start, xs, ys, after, down_wait, passes))
 
 
 sweep("dry", "The towel: grabbed, then swept over the whole leg within one frame, so that every drop is\n"
@@ -61,3 +64,11 @@ write("cream", sweep_lines(
 sweep("cast", "The cast's thumbnail from its button, swept over the whole screen until it meets the broken\n"
       "nail and the cast goes on; then let go.",
       (464, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cast.json"])
+sweep("cotton", "The cotton from the kit's second bunch, swept over the whole screen three times a few frames\n"
+      "apart: each touch of a blood drop fades it a little, and the drops keep dripping; then let go.",
+      (364, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
+      ["up 0 400 300", "wait 0.8", "dump out/cotton.json"], passes=3)
+sweep("ice", "The ice from the second bunch, rubbed the same way over the whole screen until the swelling\n"
+      "has shrunk away; then let go.",
+      (494, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
+      ["up 0 400 300", "wait 0.8", "dump out/ice.json"], passes=3)
