@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -181,14 +180,19 @@ public:
     void update(float t) override;
 };
 
+/// The argument list of Sequence::create and Spawn::create (actions, maybe a trailing null; the
+/// groups' createWithVector stops at the first null entry).
+template <class... A>
+std::vector<FiniteTimeAction*> gatherActions(A... actions) {
+    return std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...};
+}
+
 /// Runs actions one after another; null entries end the list.
 class Sequence : public ActionInterval {
 public:
     template <class... A>
     static Sequence* create(A... actions) {
-        std::vector<FiniteTimeAction*> list;
-        (void)std::initializer_list<int>{(collect(list, actions), 0)...};
-        return createWithVector(list);
+        return createWithVector(gatherActions(actions...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     Sequence* clone() const override;
@@ -198,9 +202,6 @@ public:
     ~Sequence() override;
 
 protected:
-    // createWithVector stops at the first null entry.
-    static void collect(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) { list.push_back(a); }
-    static void collect(std::vector<FiniteTimeAction*>& list, std::nullptr_t) { list.push_back(nullptr); }
     std::vector<FiniteTimeAction*> _actions;  // retained
     std::vector<float> _starts;               // start time of each action (seconds)
     int _current = -1;
@@ -212,9 +213,7 @@ class Spawn : public ActionInterval {
 public:
     template <class... A>
     static Spawn* create(A... actions) {
-        std::vector<FiniteTimeAction*> list;
-        (void)std::initializer_list<int>{(collect(list, actions), 0)...};
-        return createWithVector(list);
+        return createWithVector(gatherActions(actions...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     Spawn* clone() const override;
@@ -224,9 +223,6 @@ public:
     ~Spawn() override;
 
 protected:
-    // createWithVector stops at the first null entry.
-    static void collect(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) { list.push_back(a); }
-    static void collect(std::vector<FiniteTimeAction*>& list, std::nullptr_t) { list.push_back(nullptr); }
     std::vector<FiniteTimeAction*> _actions;  // retained
     std::vector<uint8_t> _finished;            // per action: reached its end in this run
 };
