@@ -224,7 +224,7 @@ public:
 
 protected:
     std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<uint8_t> _finished;            // per action: reached its end in this run
+    std::vector<uint8_t> _finished;           // per action: reached its end in this run
 };
 
 class Repeat : public ActionInterval {
@@ -259,7 +259,8 @@ protected:
 /// Frames of a picture animation: picture file names, the delay per frame and the loop count.
 class Animation : public Ref {
 public:
-    static Animation* create(const std::vector<std::string>& pictureFiles, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<std::string>& pictureFiles, float delayPerUnit,
+                             unsigned loops = 1);
     const std::vector<std::string>& frames() const { return _frames; }
     float getDelayPerUnit() const { return _delay; }
     unsigned getLoops() const { return _loops; }
@@ -286,7 +287,7 @@ public:
     ~Animate() override;
 
 protected:
-    Animation* _animation = nullptr;  // retained
+    Animation* _animation = nullptr;    // retained
     std::vector<Texture2D*> _textures;  // the frames' pictures, loaded once, retained
     int _lastFrame = -1;
     std::string _originalPicture;
@@ -328,8 +329,8 @@ public:
 };
 
 namespace easing {
-float backIn(float t);    // t·t·((s + 1)·t − s), s = 1.70158
-float backOut(float t);   // u = t − 1: u·u·((s + 1)·u + s) + 1
+float backIn(float t);   // t·t·((s + 1)·t − s), s = 1.70158
+float backOut(float t);  // u = t − 1: u·u·((s + 1)·u + s) + 1
 float bounceOut(float t);
 }  // namespace easing
 
