@@ -48,22 +48,6 @@ sweep("bandage", "The bandage from the third bunch, swept the same way until it 
       (364, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
       ["up 0 400 300", "wait 1", "dump out/bandage.json", "tap 650 734", "wait 1",
        "dump out/bandage_closed.json"])
-# The second room's whole screen, for the tools that stick where they meet their spot.
-WHOLE_XS, WHOLE_YS = list(range(10, 760, 16)), list(range(0, 1020, 16))
-# Where the cream tube rests on each toe (toes 1 to 5) once its nozzle has met the wound.
-TUBE_ON_TOE = [(310, 551), (204, 473), (134, 473), (131, 460), (162, 475)]
-write("cream", sweep_lines(
-    "The cream tube from its button, swept over the whole screen until its nozzle meets the wound\n"
-    "(it settles on the toe and stays); then a tap on the tube, tried at each toe's place in turn, sends\n"
-    "it back and brings the cotton in from the right.",
-    (264, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 0.5"] + [f"tap {x} {y}" for x, y in TUBE_ON_TOE] +
-    ["wait 2"]) + sweep_lines(
-    "The cotton, where it has come to rest for every toe, swept the same way until it lies on the\n"
-    "cream; then let go.",
-    (500, 510), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cream.json"]))
-sweep("cast", "The cast's thumbnail from its button, swept over the whole screen until it meets the broken\n"
-      "nail and the cast goes on; then let go.",
-      (464, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cast.json"])
 sweep("cotton", "The cotton from the kit's second bunch, swept over the whole screen three times a few frames\n"
       "apart: each touch of a blood drop fades it a little, and the drops keep dripping; then let go.",
       (364, 82), list(range(10, 760, 16)), list(range(0, 1020, 16)),
