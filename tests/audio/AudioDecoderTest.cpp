@@ -1,14 +1,35 @@
 // FFmpeg decodes real files into the device's PCM format.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/AudioDecoder.h"
 #include "tests/storage/LogCapture.h"
 
 namespace {
 const std::string kData = ENG_TEST_DATA_DIR "/";
+
+bool ffmpegLoaded() {
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void*) {
+                   return info->dlpi_name && std::strstr(info->dlpi_name, "libavformat.so") ? 1 : 0;
+               },
+               nullptr) != 0;
+}
+}  // namespace
+
+// FFmpeg and the hundred-odd libraries behind it cost start-up time and memory: they come in with the
+// first sound that needs them, not with the process.
+TEST(AudioDecoder, FfmpegLoadsWithTheFirstSoundThatNeedsIt) {
+    const auto* run = ::testing::UnitTest::GetInstance();
+    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 0)
+        GTEST_SKIP() << "only meaningful as the first test of its process (as CTest runs it)";
+    EXPECT_FALSE(ffmpegLoaded());
+    EXPECT_GT(eng::audio::probeDuration(kData + "tone.m4a"), 0);
+    EXPECT_TRUE(ffmpegLoaded());
 }
 
 TEST(AudioDecoder, DecodesMpeg4AndMp3ToStereoAtTheDeviceRate) {
