@@ -157,7 +157,11 @@ void FileUtils::setWritablePath(const std::string& path) {
         _writablePath.clear();
         return;
     }
-    _writablePath = withSlash(path);
+    // Kept absolute: a file saved there is found again by its full name, which the search path would
+    // otherwise take for a resource name.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    _writablePath = withSlash(ec ? path : full.lexically_normal().string());
     makeFolder(_writablePath);
 }
 

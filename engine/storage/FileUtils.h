@@ -28,7 +28,8 @@ public:
     /// Desktop: $XDG_DATA_HOME/korvalin/ (or ~/.local/share/korvalin/), created on first use.
     /// Always ends in '/'.
     std::string getWritablePath() const;
-    /// Overrides the writable directory (the runner's --data-dir); created if missing.
+    /// Overrides the writable directory (the runner's --data-dir; a relative one is taken from the
+    /// working directory and kept absolute); created if missing.
     void setWritablePath(const std::string& path);
 
 private:

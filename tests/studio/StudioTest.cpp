@@ -247,6 +247,33 @@ TEST_F(StudioTest, OpensOnAnEmptyPictureWhenTheRoomPictureIsMissingOrUnreadable)
     setLogSink(nullptr);
 }
 
+TEST_F(StudioTest, FindsTheRoomPictureWhenTheDataFolderWasGivenRelatively) {
+    // `--data-dir data` names a folder under the working directory: the picture the second room
+    // saves there must be found again by the studio.
+    const std::string absolute = FileUtils::getInstance().getWritablePath();
+    const fs::path relative = fs::relative(absolute, fs::current_path());
+    ASSERT_TRUE(relative.is_relative());
+    FileUtils::getInstance().setWritablePath(relative.string());
+    EXPECT_EQ(FileUtils::getInstance().getWritablePath().front(), '/');
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    Design* d = openStudio();
+    setLogSink(nullptr);
+    FileUtils::getInstance().setWritablePath(absolute);
+    ASSERT_NE(d, nullptr);
+    for (const auto& l : lines) EXPECT_NE(l.rfind("STUDIO: ", 0), 0u) << l;
+
+    // The pink shape of the saved picture shows, 55 units higher than it was drawn.
+    const std::string shot = dataDir->path() + "relative.png";
+    ASSERT_TRUE(host->screenshot(shot));
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot));
+    const Color4B pink = image.pixelAt(384, 420 - 55);
+    EXPECT_NEAR(pink.r, 240, 2);
+    EXPECT_NEAR(pink.g, 170, 2);
+    EXPECT_NEAR(pink.b, 180, 2);
+}
+
 TEST_F(StudioTest, FirstStrokeUsesTheLastPencilsColourAndATapLeavesNoMark) {
     Design* d = openStudio();
     host->tap(Vec2(300, 800));
