@@ -67,8 +67,8 @@ inline int journalCount(const json& dump, const std::string& operation) {
 // The board's twelve rows, in order, by the flag each one ticks.
 inline const char* const kFlags[] = {"var_CB_injection",  "var_CB_spray",      "var_CB_drayer",
                                      "var_CB_germspinch", "var_CB_pusremover", "var_CB_cutton",
-                                     "var_CB_ice",        "var_CB_xray",       "var_CB_fingerspray",
-                                     "var_CB_bandage",    "var_CB_cream",      "var_CB_plaster"};
+                                     "var_CB_ice",        "var_CB_cream",      "var_CB_fingerspray",
+                                     "var_CB_bandage",    "var_CB_plaster",    "var_CB_xray"};
 
 // Each stage's checks; a failed check names the dump it read.
 void checkFrontScreens(const Case& c, const PlayedRun& run);
