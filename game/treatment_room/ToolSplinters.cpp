@@ -46,6 +46,8 @@ void Playarea1::forkRotate(float) {
 
 void Playarea1::splinterGrabBegan(const TouchPoints& p) {
     for (size_t i = 0; i < splinters.size(); ++i) {
+        // A splinter on its way to the dust plate is out already: caught again it would count twice.
+        if (splinter_state[i] == 3) continue;
         if (!splinters[i]->getBoundingBox().containsPoint(p.leg) || splinter_grab == 1) continue;
         pull_mode = 1;
         splinter_state[i] = 1;

@@ -142,6 +142,28 @@ TEST_F(ToolsTest, ASplinterComesOutOnlyWhenPulledUpFarEnough) {
     EXPECT_EQ(r->splinters_removed, 1);
 }
 
+TEST_F(ToolsTest, ASplinterOnItsWayToTheDustPlateCannotBeGrabbedAgain) {
+    // Caught again in flight, it would be counted twice (the stars bursting with a splinter still
+    // in the toe), or, let go unpulled, stop in the air as if back in the toe.
+    const Vec2 grab = centre(r->splinters[1]);
+    host.down(0, grab);
+    host.move({{0, grab + Vec2(0, 100)}});
+    host.up(0, grab + Vec2(0, 100));
+    ASSERT_EQ(r->splinter_state[1], 3);
+    for (const float pull : {100.f, 10.f}) {  // out again, or let go on the toe
+        host.step(6);
+        const Vec2 inFlight = centre(r->splinters[1]);
+        host.down(0, inFlight);
+        EXPECT_EQ(r->splinter_grab, 0);
+        host.move({{0, inFlight + Vec2(0, pull)}});
+        host.up(0, inFlight + Vec2(0, pull));
+        EXPECT_EQ(r->splinter_state[1], 3);
+        EXPECT_EQ(r->splinters_removed, 1);
+    }
+    host.advance(2.0f);
+    EXPECT_GE(centre(r->splinters[1]).x, 768);  // gone off with the dust plate
+}
+
 TEST_F(ToolsTest, ABlueGermSpringsBackUnlessPulledFarAndAGoneOneStaysGone) {
     // A point of blue germ 2 that no splinter covers (leg layer units, the germ stands on it).
     const Vec2 grab = r->leg_layer->convertToWorldSpace(r->blue_germs[1]->getPosition() + Vec2(0, 8));
