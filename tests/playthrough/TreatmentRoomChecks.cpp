@@ -1,6 +1,8 @@
 // The treatment room as the playthrough leaves it at each step: washed, dried, zoomed, every tool
-// booked, the board ticked.
+// booked, the splinters and blue germs pulled off, the board ticked.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "Playthrough.h"
 
@@ -14,6 +16,45 @@ json picker(const json& dump) {
         if (child.value("class", "") == "bandage_class") return child;
     throw std::runtime_error("no bandage colour picker on the screen");
 }
+
+// Every node showing one of the pictures, in the order given.
+std::vector<json> allOf(const json& dump, const std::vector<std::string>& pictures) {
+    std::vector<json> found;
+    for (const std::string& picture : pictures) find(dump["scene"], picture, &found);
+    return found;
+}
+
+bool offScreen(const json& node) {
+    const json& box = node["box"];
+    return box[0] >= 768 || box[1] >= 1024 || box[0].get<float>() + box[2].get<float>() <= 0 ||
+           box[1].get<float>() + box[3].get<float>() <= 0;
+}
+
+// The celebrations so far: each booked job, and each set of splinters or blue germs cleared, leaves
+// one star burst in the room.
+size_t starBursts(const json& dump) {
+    return all(dump, "starsExplosion.plist").size();
+}
+
+// The board open full size, a tick shown on exactly the given rows (0 to 11) and the bar grown by a
+// twelfth for each.
+void expectBoard(const json& board, const std::set<size_t>& ticked) {
+    EXPECT_EQ(board["screen_class"], "Playarea1");
+    EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
+    std::vector<json> ticks;
+    find(board["scene"], "NB_right.png", &ticks);
+    ASSERT_EQ(ticks.size(), 12u);
+    for (size_t row = 0; row < ticks.size(); ++row) {
+        if (ticked.count(row))
+            EXPECT_GT(ticks[row]["opacity"], 0) << "row " << row + 1 << " (" << kFlags[row] << ")";
+        else
+            EXPECT_EQ(ticks[row]["opacity"], 0) << "row " << row + 1 << " (" << kFlags[row] << ")";
+    }
+    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(ticked.size()), 1e-3);
+}
+
+// Where the syringe's body snaps to on each toe.
+constexpr float kSyringeOnToe[5][2] = {{323, 709}, {241, 574}, {233, 564}, {341, 646}, {290, 557}};
 
 }  // namespace
 
@@ -47,6 +88,19 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(zoomed["state"]["var_common"], c.toe);
     EXPECT_GE(centreX(one(zoomed, "first_to_zoom_view.png")), 5000);
 
+    // The injection snaps onto the toe where the needle met its mark (its grey guide goes), the
+    // plunger pushed down books it, and the syringe goes back to the kit.
+    const json placed = run.dump("injection_placed");
+    const json syringe = one(placed, "injection_part1.png");
+    EXPECT_NEAR(syringe["x"].get<float>(), kSyringeOnToe[c.toe - 1][0], 1);
+    EXPECT_NEAR(syringe["y"].get<float>(), kSyringeOnToe[c.toe - 1][1], 1);
+    EXPECT_FALSE(one(placed, "injection_gray_hint.png")["visible"].get<bool>());
+    EXPECT_EQ(placed["state"]["var_CB_injection"], 0);
+    const json injection = run.dump("injection");
+    EXPECT_EQ(injection["state"]["var_CB_injection"], 1);
+    EXPECT_GE(one(injection, "injection_part1.png")["x"].get<float>(), 10000);
+    EXPECT_EQ(starBursts(injection), starBursts(placed) + 1);
+
     // The water spray soaks the toe and is booked; the dryer dries it and is booked.
     const json spray = run.dump("spray");
     EXPECT_EQ(spray["state"]["var_CB_spray"], 1);
@@ -54,22 +108,48 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     const json dryer = run.dump("dryer");
     EXPECT_EQ(dryer["state"]["var_CB_drayer"], 1);
 
-    // The board opens full size with ticks for exactly those two rows (the second and third), and
-    // folds back.
-    const json board = run.dump("board");
-    EXPECT_EQ(board["screen_class"], "Playarea1");
-    EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
-    std::vector<json> ticks;
-    find(board["scene"], "NB_right.png", &ticks);
-    ASSERT_EQ(ticks.size(), 12u);
-    for (size_t row = 0; row < ticks.size(); ++row) {
-        if (row == 1 || row == 2)
-            EXPECT_GT(ticks[row]["opacity"], 0) << "row " << row + 1;
-        else
-            EXPECT_EQ(ticks[row]["opacity"], 0) << "row " << row + 1;
-    }
+    // The board opens full size with ticks for exactly those three rows (the first three), and folds
+    // back.
+    expectBoard(run.dump("board"), {0, 1, 2});
     const json closed = run.dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
+
+    // The germ remover, docked and tapped four times, bursts the four germs and is booked.
+    const json germs = run.dump("germ_remover");
+    EXPECT_EQ(germs["state"]["var_CB_germspinch"], 1);
+    // Their pictures are four of "gume_1.png" to "gume_6.png", drawn at random.
+    const std::vector<json> smallGerms =
+        allOf(germs, {"gume_1.png", "gume_2.png", "gume_3.png", "gume_4.png", "gume_5.png", "gume_6.png"});
+    ASSERT_EQ(smallGerms.size(), 4u);
+    for (const json& germ : smallGerms) EXPECT_FALSE(germ["visible"].get<bool>()) << germ["picture"];
+    EXPECT_GE(one(germs, "germs_remover.png")["x"].get<float>(), 10000);
+
+    // The pus remover rubs the pus away: the toe's pus and the four drops that jumped from it are off
+    // the screen, and the job is booked.
+    const json pus = run.dump("pus_remover");
+    EXPECT_EQ(pus["state"]["var_CB_pusremover"], 1);
+    const std::vector<json> pusDrops = all(pus, "pus_" + std::to_string(c.toe) + ".png");
+    EXPECT_EQ(pusDrops.size(), 4u);
+    for (const json& drop : pusDrops) EXPECT_TRUE(offScreen(drop)) << drop["box"];
+    EXPECT_TRUE(offScreen(one(pus, "pus_1_1.png")));
+
+    // The three splinters, pulled out by hand, have gone with the dust plate, their skins flat again;
+    // the stars burst once for them. No job is booked for them.
+    const json splinters = run.dump("splinters");
+    const std::vector<json> forks = all(splinters, "playarea_fork.png");
+    ASSERT_EQ(forks.size(), 3u);
+    for (const json& fork : forks) EXPECT_TRUE(offScreen(fork)) << fork["box"];
+    for (const json& skin : all(splinters, "playarea_fork_skin.png")) EXPECT_EQ(skin["scaleY"], 0);
+    EXPECT_EQ(starBursts(splinters), starBursts(pus) + 1);
+    for (const char* flag : kFlags) EXPECT_EQ(splinters["state"][flag], pus["state"][flag]) << flag;
+
+    // The three blue germs, pulled off by hand, likewise; the stars burst once for them.
+    const json blue = run.dump("blue_germs");
+    const std::vector<json> blueGerms = allOf(blue, {"new_blue_germ_1.png", "new_blue_germ_2.png"});
+    ASSERT_EQ(blueGerms.size(), 3u);
+    for (const json& germ : blueGerms) EXPECT_TRUE(offScreen(germ)) << germ["box"];
+    EXPECT_EQ(starBursts(blue), starBursts(splinters) + 1);
+    for (const char* flag : kFlags) EXPECT_EQ(blue["state"][flag], splinters["state"][flag]) << flag;
 
     // The cotton takes both blood drops away and the ice the swelling; both are booked.
     EXPECT_EQ(run.dump("cotton")["state"]["var_CB_cutton"], 1);
@@ -87,6 +167,19 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(bandage["state"]["var_CB_bandage"], 1);
     EXPECT_TRUE(picker(bandage)["visible"].get<bool>());
     EXPECT_FALSE(picker(run.dump("bandage_closed"))["visible"].get<bool>());
+
+    // With the whole room done the board ticks every row the room books, the second room's cream
+    // and cast not yet.
+    const json done = run.dump("board_done");
+    std::set<size_t> booked;
+    for (size_t row = 0; row < 12; ++row) {
+        const std::string flag = kFlags[row];
+        const bool secondRoom = flag == "var_CB_cream" || flag == "var_CB_plaster";
+        const int doneValue = flag == "var_CB_fingerspray" ? 2 : 1;
+        EXPECT_EQ(done["state"][flag], secondRoom ? 0 : doneValue) << flag;
+        if (!secondRoom) booked.insert(row);
+    }
+    expectBoard(done, booked);
 }
 
 }  // namespace playthrough
