@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "platform/desktop/HostImpl.h"
 
 namespace eng::desktop {
@@ -23,6 +24,7 @@ const char* scriptHelp() {
   up ID X Y                 finger ID lifts
   drag X1 Y1 X2 Y2 SECONDS  finger 0 down, a move every frame along the line, up
   key back                  the back key (Escape, Backspace) pressed and released
+  seed N                    the game's random source starts again from N (as --seed does at start)
   background                the application goes to the background
   foreground                and comes back
   shot FILE.png             screenshot of the surface
@@ -122,6 +124,11 @@ private:
         } else if (c == "key") {
             if (args.size() != 2 || args[1] != "back") fail("usage: key back");
             _host.keyBack();
+        } else if (c == "seed") {
+            expect(args, 2, "seed N");
+            const float seed = number(args[1]);
+            if (seed != std::floor(seed) || seed < 0) fail("'" + args[1] + "' is not a seed");
+            randomSeed(uint64_t(seed));
         } else if (c == "background") {
             expect(args, 1, "background");
             _host.background();

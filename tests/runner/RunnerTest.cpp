@@ -100,6 +100,17 @@ TEST_F(RunnerTest, MoveCarriesSeveralFingersInOneEvent) {
     EXPECT_EQ(desktop::SampleApp::taps(), 1);
 }
 
+TEST_F(RunnerTest, SeedStartsTheGamesRandomSourceAgain) {
+    const auto drawAfter = [this](const char* script) {
+        std::string error;
+        EXPECT_TRUE(host->runScript(script, &error)) << error;
+        return eng::rand();
+    };
+    const int first = drawAfter("seed 7\n");
+    EXPECT_EQ(drawAfter("wait 0.1\nseed 7\n"), first);
+    EXPECT_NE(drawAfter("seed 8\n"), first);
+}
+
 TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
     write("broken_include.txt", "wait 0\nfrobnicate\n");
     const std::pair<const char*, const char*> cases[] = {
@@ -109,6 +120,7 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
         {"move 1 2\n", "script:1: usage: move ID X Y [ID X Y ...]"},
         {"key home\n", "script:1: usage: key back"},
         {"wait 100000\n", "script:1: wait needs a time from 0 to 86400 s"},
+        {"seed 1.5\n", "script:1: '1.5' is not a seed"},
         {"wait 0\ninclude nope.txt\n", "script:2: cannot read 'nope.txt'"},
         {"include broken_include.txt\n", "broken_include.txt:2: unknown command 'frobnicate'"},
     };
