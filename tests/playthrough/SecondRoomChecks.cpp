@@ -1,13 +1,227 @@
-// The second play area, the studio on its picture, and the way home.
+// The second play area from its opening to the balloon round, the studio on its picture, and the
+// way home.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include "Playthrough.h"
+#include "engine/render/Image.h"
 
 namespace playthrough {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// A screenshot of the run (out/NAME.png), read at design points of the 768 x 1024 frame.
+class Shot {
+public:
+    Shot(const PlayedRun& run, const std::string& name) : Shot(run.dir / "out" / (name + ".png")) {}
+    explicit Shot(const fs::path& file) : _name(file.filename().string()) {
+        if (!_image.initWithImageFile(file.string())) throw std::runtime_error("no picture " + file.string());
+    }
+
+    Rgb at(float x, float y) const {
+        const float s = float(_image.getWidth()) / 768.f;
+        const eng::Color4B c = _image.pixelAt(int(x * s), _image.getHeight() - 1 - int(y * s));
+        return {c.r, c.g, c.b};
+    }
+    // Pixels close to `colour`, inside and outside a box (x, y, width, height in design points).
+    std::pair<int, int> countNear(const Rgb& colour, const json& box, int tolerance) const {
+        const float s = float(_image.getWidth()) / 768.f;
+        const float x0 = box[0], y0 = box[1], x1 = x0 + box[2].get<float>(), y1 = y0 + box[3].get<float>();
+        std::pair<int, int> inOut{0, 0};
+        for (int py = 0; py < _image.getHeight(); ++py) {
+            for (int px = 0; px < _image.getWidth(); ++px) {
+                const float x = (float(px) + 0.5f) / s, y = (float(_image.getHeight() - 1 - py) + 0.5f) / s;
+                if (!near(at(x, y), colour, tolerance)) continue;
+                (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inOut.first : inOut.second) += 1;
+            }
+        }
+        return inOut;
+    }
+    static bool near(const Rgb& a, const Rgb& b, int tolerance) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > tolerance) return false;
+        return true;
+    }
+    const std::string& name() const { return _name; }
+
+private:
+    eng::Image _image;
+    std::string _name;
+};
+
+::testing::AssertionResult looksLike(const Shot& shot, float x, float y, const Rgb& colour,
+                                     int tolerance = 8) {
+    const Rgb seen = shot.at(x, y);
+    if (Shot::near(seen, colour, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << shot.name() << " at (" << x << ", " << y << ") shows (" << seen[0] << ", " << seen[1] << ", "
+           << seen[2] << "), not (" << colour[0] << ", " << colour[1] << ", " << colour[2] << ")";
+}
+
+// Depth first over the scene; `shown` is false below any hidden node.
+void walk(const json& node, bool shown, const std::function<void(const json&, const json*, bool)>& visit,
+          const json* parent = nullptr) {
+    shown = shown && node.value("visible", true);
+    visit(node, parent, shown);
+    for (const json& child : node["children"]) walk(child, shown, visit, &node);
+}
+
+// The screen's own layer (the room, the studio).
+const json& screen(const json& dump) {
+    return dump["scene"]["children"][0];
+}
+
+// Nodes showing `picture` that are drawn (they and all their parents visible).
+int shownCount(const json& dump, const std::string& picture) {
+    int n = 0;
+    walk(dump["scene"], true, [&](const json& node, const json*, bool shown) {
+        n += shown && node.value("picture", json()) == picture;
+    });
+    return n;
+}
+
+// The menu item whose picture is `picture`.
+json item(const json& dump, const std::string& picture) {
+    json found;
+    walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
+        if (found.is_null() && parent && node.value("picture", json()) == picture &&
+            parent->value("class", "").rfind("MenuItem", 0) == 0)
+            found = *parent;
+    });
+    if (found.is_null()) throw std::runtime_error("no button " + picture + " on the screen");
+    return found;
+}
+
+// The node holding the first node that shows `picture`.
+json parentOf(const json& dump, const std::string& picture) {
+    json found;
+    walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
+        if (found.is_null() && parent && node.value("picture", json()) == picture) found = *parent;
+    });
+    if (found.is_null()) throw std::runtime_error("no " + picture + " on the screen");
+    return found;
+}
+
+json withTag(const json& dump, int tag) {
+    json found;
+    walk(dump["scene"], true, [&](const json& node, const json*, bool) {
+        if (found.is_null() && node["tag"] == tag) found = node;
+    });
+    if (found.is_null()) throw std::runtime_error("nothing tagged " + std::to_string(tag) + " on the screen");
+    return found;
+}
+
+int classCount(const json& dump, const std::string& className) {
+    int n = 0;
+    walk(dump["scene"], true, [&](const json& node, const json*, bool) { n += node["class"] == className; });
+    return n;
+}
+
+// The screen layer's children of a class at a z order, in drawing order.
+std::vector<json> layerChildren(const json& dump, const std::string& className, int z) {
+    std::vector<json> found;
+    for (const json& child : screen(dump)["children"])
+        if (child["class"] == className && child["z"] == z) found.push_back(child);
+    return found;
+}
+
+// The cast on the toe: on the leg layer at z 100, the one that is not the thumbnail.
+json toeCast(const json& dump) {
+    json found;
+    walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
+        const std::string picture = node.value("picture", json()).is_string() ? node["picture"] : "";
+        if (parent && parent->value("class", "") == "Layer" && node["z"] == 100 &&
+            node["class"] == "Sprite" && picture.rfind("Thumb_", 0) != 0)
+            found = node;
+    });
+    if (found.is_null()) throw std::runtime_error("no cast on the toe");
+    return found;
+}
+
+int startedCount(const json& dump, const std::string& effect) {
+    int n = 0;
+    for (const json& file : dump["audio"]["started"]) n += file == effect;
+    return n;
+}
+
+bool playing(const json& dump, const std::string& effect) {
+    for (const json& e : dump["audio"]["effects"])
+        if (e["file"] == effect) return true;
+    return false;
+}
+
+// The board's twelve rows: the flag each ticks, its done value, and where its tick sits.
+struct BoardRow {
+    const char* flag;
+    int done;
+    float x, y;
+};
+constexpr BoardRow kBoardRows[] = {{"var_CB_injection", 1, 151, 647},   {"var_CB_spray", 1, 151, 589},
+                                   {"var_CB_drayer", 1, 151, 531},      {"var_CB_germspinch", 1, 151, 476},
+                                   {"var_CB_pusremover", 1, 151, 422},  {"var_CB_cutton", 1, 151, 364},
+                                   {"var_CB_ice", 1, 453, 647},         {"var_CB_cream", 2, 453, 589},
+                                   {"var_CB_fingerspray", 2, 453, 531}, {"var_CB_bandage", 1, 453, 476},
+                                   {"var_CB_plaster", 1, 453, 422},     {"var_CB_xray", 1, 453, 364}};
+
+// Where the healthy nail of each toe comes back at the finish (on the leg layer).
+constexpr float kNailBack[5][2] = {{558, 729}, {390, 739}, {266, 645}, {152, 547}, {68, 453}};
+
+// The designer's green bottle (the second), and two points of the first stroke drawn with it: one on
+// the large cast, one beyond its edge where the board covers the paint.
+const Rgb kGreen = {56, 212, 21};
+constexpr float kOnCast[2] = {420, 356.6f};
+constexpr float kOffCast[2] = {620, 394.3f};
+
+const std::map<std::string, int> kAskedColour = {{"Tap on orange baloons", 1},
+                                                 {"Tap on skyblue baloons", 2},
+                                                 {"Tap on blue baloons", 3},
+                                                 {"Tap on pink baloons", 4}};
+
+struct Balloons {
+    int launched = 0;
+    std::vector<int> popped;  // the colours of the hidden ones
+    std::string prompt;
+};
+
+Balloons balloons(const json& dump) {
+    Balloons b;
+    for (const json& child : screen(dump)["children"]) {
+        const int tag = child["tag"];
+        if (child["class"] == "Label") b.prompt = child.value("text", "");
+        if (tag < 10000 || tag >= 50000 || child.value("picture", json()).is_null()) continue;
+        ++b.launched;
+        if (!child["visible"].get<bool>()) b.popped.push_back(tag / 10000);
+    }
+    return b;
+}
+
+void checkBoard(const json& board) {
+    std::vector<json> ticks = all(board, "NB_right.png");
+    ASSERT_EQ(ticks.size(), 12u);
+    int ticked = 0;
+    for (const BoardRow& row : kBoardRows) {
+        SCOPED_TRACE(row.flag);
+        const json* tick = nullptr;
+        for (const json& t : ticks)
+            if (std::abs(t["x"].get<float>() - row.x) < 1 && std::abs(t["y"].get<float>() - row.y) < 1)
+                tick = &t;
+        ASSERT_NE(tick, nullptr);
+        const bool done = board["state"][row.flag] == row.done;
+        EXPECT_EQ((*tick)["opacity"].get<int>() > 0, done);
+        ticked += done;
+    }
+    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(ticked), 1e-3);
+}
+
+}  // namespace
 
 void checkSecondRoom(const Case& c, const PlayedRun& run) {
     // The kit's fourth press after the zoom: the second play area on the same toe.
@@ -18,27 +232,140 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(second["state"]["var_leg_selection"], c.patient);
 
     // The cream, spread by the cotton, is booked (as done in this room), and so is the cast on the
-    // broken nail.
+    // broken nail; the board ticks both beside what the treatment room booked.
     EXPECT_EQ(run.dump("cream")["state"]["var_CB_cream"], 2);
     const json cast = run.dump("cast");
     EXPECT_EQ(cast["state"]["var_CB_plaster"], 1);
+    const json board = run.dump("second_room_board");
+    EXPECT_EQ(board["state"]["var_CB_cream"], 2);
+    EXPECT_EQ(board["state"]["var_CB_plaster"], 1);
+    checkBoard(board);
+
+    // A tap on the cast opens the designer: its board over the room, the ten bottles in two rows,
+    // the three buttons risen; the paint button and the board's pad are out of use.
+    const json designer = run.dump("designer");
+    EXPECT_EQ(designer["state"]["Crop_Bg_Belt"], true);
+    const std::vector<json> boards = layerChildren(designer, "Sprite", 1003);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_NEAR(centreX(boards[0]), 384, 1);
+    EXPECT_NEAR(centreY(boards[0]), 512, 1);
+    for (int k = 1; k <= 10; ++k) {
+        const json bottle = item(designer, "Color" + std::to_string(k) + "_Bottle.png");
+        EXPECT_NEAR(centreX(bottle), 180 + 105 * ((k - 1) % 5), 1) << "bottle " << k;
+        EXPECT_NEAR(centreY(bottle), k <= 5 ? 775 : 650, 1) << "bottle " << k;
+    }
+    for (const auto& [picture, x, y] :
+         {std::tuple{"BTN_Plaster_Eraser.png", 200, 165}, std::tuple{"BTN_Plaster_Secer.png", 568, 150},
+          std::tuple{"BTN_Plaster_Right.png", 384, 150}}) {
+        EXPECT_NEAR(centreX(item(designer, picture)), x, 1) << picture;
+        EXPECT_NEAR(centreY(item(designer, picture)), y, 1) << picture;
+    }
+    EXPECT_FALSE(item(designer, "gopaint_new.png")["enabled"].get<bool>());
+    EXPECT_EQ(shownCount(designer, "NB_pad_button.png"), 0);
+
+    // The green bottle and a stroke: green on the cast, nothing beyond its edge.
+    const Shot open(run, "designer"), painted(run, "designer_painted");
+    EXPECT_TRUE(looksLike(painted, kOnCast[0], kOnCast[1], kGreen));
+    EXPECT_FALSE(looksLike(open, kOnCast[0], kOnCast[1], kGreen));
+    EXPECT_TRUE(looksLike(painted, kOffCast[0], kOffCast[1], open.at(kOffCast[0], kOffCast[1]), 2));
+
+    // The tick bakes the design onto the cast on the toe and folds the designer away: the green
+    // shows on the toe's cast and nowhere else in the room.
+    const json baked = run.dump("designer_baked");
+    EXPECT_EQ(baked["screen_class"], "Playarea2");
+    EXPECT_EQ(baked["state"]["Crop_Bg_Belt"], false);
+    EXPECT_GE(centreX(layerChildren(baked, "Sprite", 1003).at(0)), 5000);
+    EXPECT_TRUE(item(baked, "gopaint_new.png")["enabled"].get<bool>());
+    const json bakedCast = toeCast(baked);
+    EXPECT_TRUE(bakedCast["picture"].is_null()) << "the toe's cast still shows its plain picture";
+    EXPECT_TRUE(bakedCast["visible"].get<bool>());
+    const auto [onToe, elsewhere] = Shot(run, "designer_baked").countNear(kGreen, bakedCast["box"], 40);
+    EXPECT_GE(onToe, 50);
+    EXPECT_EQ(elsewhere, 0);
+
+    // Opened again, the large cast carries the design.
+    const json reopened = run.dump("designer_reopened");
+    EXPECT_NEAR(centreX(layerChildren(reopened, "Sprite", 1003).at(0)), 384, 1);
+    EXPECT_TRUE(looksLike(Shot(run, "designer_reopened"), kOnCast[0], kOnCast[1], kGreen));
+
+    // The knife, in one drag from the scissor, cuts the cast off: both casts hidden, the mask gone,
+    // its looping sound stopped, a burst of stars.
+    const json cut = run.dump("knife_cut");
+    EXPECT_EQ(cut["state"]["Crop_Bg_Belt"], false);
+    EXPECT_EQ(classCount(cut, "MaskNode"), 0);
+    EXPECT_FALSE(toeCast(cut)["visible"].get<bool>());
+    for (const json& designerCast : layerChildren(cut, "Sprite", 1004))
+        EXPECT_FALSE(designerCast["visible"].get<bool>());
+    EXPECT_EQ(startedCount(cut, "Scissor.m4a"), 1);
+    EXPECT_FALSE(playing(cut, "Scissor.m4a"));
+    EXPECT_EQ(layerChildren(cut, "ParticleSystemQuad", 11000).size(), 1u);
+
+    // The tick after the cut: thanks and applause, the healthy nail back in its place on the foot
+    // zoomed out, the ring and the tool buttons gone, the hand risen.
+    const json finish = run.dump("finish");
+    for (const char* effect : {"Thank_You.mp3", "clapping sound.mp3"})
+        EXPECT_EQ(startedCount(finish, effect), startedCount(cut, effect) + 1) << effect;
+    const json nail = one(finish, "nail_" + std::to_string(c.toe) + ".png");
+    EXPECT_TRUE(nail["visible"].get<bool>());
+    EXPECT_NEAR(nail["x"].get<float>(), kNailBack[c.toe - 1][0] + 10, 1);
+    EXPECT_NEAR(nail["y"].get<float>(), kNailBack[c.toe - 1][1], 1);
+    const std::string leg = "leg_" + std::to_string(c.patient) + ".png";
+    EXPECT_GT(parentOf(second, leg)["scaleX"].get<float>(), 1.f);
+    EXPECT_FLOAT_EQ(parentOf(finish, leg)["scaleX"].get<float>(), 1.f) << "the foot is not zoomed out";
+    for (const json& ring : all(finish, "cloting_ring.png")) EXPECT_GE(centreX(ring), 5000);
+    for (const int tag : {5008, 5012})
+        EXPECT_GE(centreX(withTag(finish, tag)), 5000) << "tool button " << tag;
+    const json hand = one(finish, "playarea_giveme_hand.png");
+    EXPECT_NEAR(hand["x"].get<float>(), 352, 1);
+    EXPECT_NEAR(hand["y"].get<float>(), 200, 1);
+
+    // The hand starts the balloon game: a prompt asks for one colour and balloons keep rising; two
+    // of the asked colour are popped one after the other, and the game goes on.
+    const Balloons first = balloons(run.dump("balloons_first"));
+    ASSERT_EQ(kAskedColour.count(first.prompt), 1u) << "prompt '" << first.prompt << "'";
+    const int asked = kAskedColour.at(first.prompt);
+    EXPECT_GE(first.launched, 2);
+    EXPECT_TRUE(first.popped.empty());
+    EXPECT_EQ(balloons(run.dump("balloons_second")).popped, std::vector<int>{asked});
+    const json round = run.dump("balloons");
+    const Balloons last = balloons(round);
+    EXPECT_EQ(last.prompt, first.prompt) << "the round was lost";
+    EXPECT_EQ(last.popped, std::vector<int>(2, asked));
+    EXPECT_GT(last.launched, first.launched);
+    EXPECT_EQ(startedCount(round, "Balloon_Popping.mp3"), startedCount(finish, "Balloon_Popping.mp3") + 2);
+    EXPECT_EQ(round["screen_class"], "Playarea2");
+    EXPECT_EQ(round["next_scene"], false);
+    EXPECT_EQ(journalCount(round, "ShowFullScreenAd"), journalCount(second, "ShowFullScreenAd"));
+    EXPECT_GE(centreX(one(round, "playarea_giveme_hand.png")), 10000);
 }
 
 void checkStudioAndHome(const Case&, const PlayedRun& run) {
-    // The paint button saved the room's picture and opened the studio on it.
+    // The paint button saved the room's picture, without the back and paint buttons, and opened the
+    // studio on it, 55 points higher than the room stood.
     const json studio = run.dump("studio");
     ASSERT_EQ(studio["screen_class"], "Design");
-    EXPECT_TRUE(fs::is_regular_file(run.dir / "data" / "Image_Save1.png"));
+    const fs::path saved = run.dir / "data" / "Image_Save1.png";
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    const Shot picture(saved), opened(run, "studio"), room(run, "balloons");
+    for (const auto& [x, y] : {std::pair{200.f, 600.f}, std::pair{384.f, 700.f}, std::pair{600.f, 900.f}})
+        EXPECT_TRUE(looksLike(opened, x, y, picture.at(x, y - 55)));
+    for (const auto& [x, y] : {std::pair{70.f, 954.f}, std::pair{250.f, 850.f}})
+        EXPECT_FALSE(looksLike(picture, x, y, room.at(x, y), 30)) << "a button in the saved picture";
 
-    // A sticker placed on the picture, then cleared away (moved far off, not removed).
+    // Two strokes: the colour the studio opens with, then the red pencil's.
+    const Shot painted(run, "studio_painted");
+    EXPECT_TRUE(looksLike(painted, 200, 545.5f, {38, 43, 26}));
+    EXPECT_TRUE(looksLike(painted, 200, 704.5f, {235, 0, 0}));
+
+    // A sticker placed on the picture, then cleared away (moved far off, not removed) with the paint.
     const auto stickers = [](const json& d) {
         std::vector<json> placed;
-        std::function<void(const json&)> walk = [&](const json& node) {
+        std::function<void(const json&)> walkStickers = [&](const json& node) {
             if (node.value("tag", -1) >= 999999) placed.push_back(node);
             if (node.contains("children"))
-                for (const json& child : node["children"]) walk(child);
+                for (const json& child : node["children"]) walkStickers(child);
         };
-        walk(d["scene"]);
+        walkStickers(d["scene"]);
         return placed;
     };
     const auto placed = stickers(run.dump("studio_sticker"));
@@ -47,6 +374,9 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     const auto cleared = stickers(run.dump("studio_cleared"));
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_GT(centreX(cleared[0]), 1e7);
+    const Shot clean(run, "studio_cleared");
+    for (const auto& [x, y] : {std::pair{200.f, 545.5f}, std::pair{200.f, 704.5f}})
+        EXPECT_TRUE(looksLike(clean, x, y, opened.at(x, y), 2));
 
     EXPECT_EQ(run.dump("home")["screen_class"], "MainScreen");
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the second room's sweep steps (cream.txt, cast.txt): a finger held on a tool and moved row
-by row over the whole screen, all within one frame, so that the step works wherever the zoom has put
-the toe. Run it after changing a sweep (it writes beside itself)."""
+"""Writes the second room's sweep steps (cream.txt, cast.txt, knife.txt): a finger held on a tool and
+moved row by row over the area it must meet, all within one frame, so that the step works wherever
+the zoom has put the toe. Run it after changing a sweep (it writes beside itself)."""
 import os
 import sys
 
@@ -25,3 +25,8 @@ write("cream", sweep_lines(
 sweep("cast", "The cast's thumbnail from its button, swept over the whole screen until it meets the broken\n"
       "nail and the cast goes on; then let go.",
       (464, 82), WHOLE_XS, WHOLE_YS, ["up 0 400 300", "wait 1", "dump out/cast.json"])
+# The designer's large cast lies in the same place for every toe.
+sweep("knife", "The knife: the scissor pressed, and the same finger rubbed over the designer's cast until the\n"
+      "cast is cut off; then let go.",
+      (568, 150), list(range(300, 470, 10)), [320, 350, 380, 350],
+      ["dump out/knife_cut.json", "up 0 404 350", "wait 2.1"], down_wait="0.05")
