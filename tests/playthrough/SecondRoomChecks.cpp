@@ -146,6 +146,14 @@ json toeCast(const json& dump) {
     return found;
 }
 
+// The screen name most recently reported to the analytics.
+std::string lastScreenSent(const json& dump) {
+    std::string name;
+    for (const json& entry : dump["journal"])
+        if (entry["operation"] == "sendScreen" && !entry["args"].empty()) name = entry["args"][0];
+    return name;
+}
+
 int startedCount(const json& dump, const std::string& effect) {
     int n = 0;
     for (const json& file : dump["audio"]["started"]) n += file == effect;
@@ -230,6 +238,7 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(second["state"]["select_finger"], 10 * c.toe);
     EXPECT_EQ(second["state"]["var_common"], c.toe);
     EXPECT_EQ(second["state"]["var_leg_selection"], c.patient);
+    EXPECT_EQ(lastScreenSent(second), "Korvalin : Playarea2");
 
     // The cream, spread by the cotton, is booked (as done in this room), and so is the cast on the
     // broken nail; the board ticks both beside what the treatment room booked.
@@ -261,7 +270,8 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
         EXPECT_NEAR(centreY(item(designer, picture)), y, 1) << picture;
     }
     EXPECT_FALSE(item(designer, "gopaint_new.png")["enabled"].get<bool>());
-    EXPECT_EQ(shownCount(designer, "NB_pad_button.png"), 0);
+    for (const char* putAway : {"NB_pad_button.png", "cream.png", "cream_cutton.png"})
+        EXPECT_EQ(shownCount(designer, putAway), 0) << putAway;
 
     // The green bottle and a stroke: green on the cast, nothing beyond its edge.
     const Shot open(run, "designer"), painted(run, "designer_painted");
@@ -344,6 +354,10 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     // studio on it, 55 points higher than the room stood.
     const json studio = run.dump("studio");
     ASSERT_EQ(studio["screen_class"], "Design");
+    EXPECT_EQ(lastScreenSent(studio), "Korvalin : Design");
+    EXPECT_EQ(journalCount(studio, "ShowFullScreenAd"),
+              journalCount(run.dump("balloons"), "ShowFullScreenAd"))
+        << "the paint button asks for no advertisement";
     const fs::path saved = run.dir / "data" / "Image_Save1.png";
     ASSERT_TRUE(fs::is_regular_file(saved));
     const Shot picture(saved), opened(run, "studio"), room(run, "balloons");
@@ -360,12 +374,9 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     // A sticker placed on the picture, then cleared away (moved far off, not removed) with the paint.
     const auto stickers = [](const json& d) {
         std::vector<json> placed;
-        std::function<void(const json&)> walkStickers = [&](const json& node) {
-            if (node.value("tag", -1) >= 999999) placed.push_back(node);
-            if (node.contains("children"))
-                for (const json& child : node["children"]) walkStickers(child);
-        };
-        walkStickers(d["scene"]);
+        walk(d["scene"], true, [&](const json& node, const json*, bool) {
+            if (node["tag"] >= 999999) placed.push_back(node);
+        });
         return placed;
     };
     const auto placed = stickers(run.dump("studio_sticker"));
@@ -378,7 +389,9 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     for (const auto& [x, y] : {std::pair{200.f, 545.5f}, std::pair{200.f, 704.5f}})
         EXPECT_TRUE(looksLike(clean, x, y, opened.at(x, y), 2));
 
-    EXPECT_EQ(run.dump("home")["screen_class"], "MainScreen");
+    const json home = run.dump("home");
+    EXPECT_EQ(home["screen_class"], "MainScreen");
+    EXPECT_EQ(lastScreenSent(home), "Korvalin : Mainscreen");
 }
 
 }  // namespace playthrough
