@@ -38,8 +38,9 @@ public:
         std::pair<int, int> inOut{0, 0};
         for (int py = 0; py < _image.getHeight(); ++py) {
             for (int px = 0; px < _image.getWidth(); ++px) {
+                const eng::Color4B c = _image.pixelAt(px, py);
+                if (!near({c.r, c.g, c.b}, colour, tolerance)) continue;
                 const float x = (float(px) + 0.5f) / s, y = (float(_image.getHeight() - 1 - py) + 0.5f) / s;
-                if (!near(at(x, y), colour, tolerance)) continue;
                 (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inOut.first : inOut.second) += 1;
             }
         }
@@ -88,35 +89,40 @@ int shownCount(const json& dump, const std::string& picture) {
     return n;
 }
 
-// The menu item whose picture is `picture`.
-json item(const json& dump, const std::string& picture) {
-    json found;
+// The first node, depth first, that `match` takes (given the node and its parent); throws naming
+// `what` if there is none.
+json firstNode(const json& dump, const std::string& what,
+               const std::function<bool(const json& node, const json* parent)>& match) {
+    const json* found = nullptr;
     walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
-        if (found.is_null() && parent && node.value("picture", json()) == picture &&
-            parent->value("class", "").rfind("MenuItem", 0) == 0)
-            found = *parent;
+        if (!found && match(node, parent)) found = &node;
     });
-    if (found.is_null()) throw std::runtime_error("no button " + picture + " on the screen");
-    return found;
+    if (!found) throw std::runtime_error("no " + what + " on the screen");
+    return *found;
+}
+
+bool holds(const json& node, const std::string& picture) {
+    for (const json& child : node["children"])
+        if (child.value("picture", json()) == picture) return true;
+    return false;
+}
+
+// The menu item showing `picture`.
+json item(const json& dump, const std::string& picture) {
+    return firstNode(dump, "button " + picture, [&](const json& node, const json*) {
+        return node["class"].get<std::string>().rfind("MenuItem", 0) == 0 && holds(node, picture);
+    });
 }
 
 // The node holding the first node that shows `picture`.
 json parentOf(const json& dump, const std::string& picture) {
-    json found;
-    walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
-        if (found.is_null() && parent && node.value("picture", json()) == picture) found = *parent;
-    });
-    if (found.is_null()) throw std::runtime_error("no " + picture + " on the screen");
-    return found;
+    return firstNode(dump, "holder of " + picture,
+                     [&](const json& node, const json*) { return holds(node, picture); });
 }
 
 json withTag(const json& dump, int tag) {
-    json found;
-    walk(dump["scene"], true, [&](const json& node, const json*, bool) {
-        if (found.is_null() && node["tag"] == tag) found = node;
-    });
-    if (found.is_null()) throw std::runtime_error("nothing tagged " + std::to_string(tag) + " on the screen");
-    return found;
+    return firstNode(dump, "node tagged " + std::to_string(tag),
+                     [&](const json& node, const json*) { return node["tag"] == tag; });
 }
 
 int classCount(const json& dump, const std::string& className) {
@@ -135,15 +141,11 @@ std::vector<json> layerChildren(const json& dump, const std::string& className, 
 
 // The cast on the toe: on the leg layer at z 100, the one that is not the thumbnail.
 json toeCast(const json& dump) {
-    json found;
-    walk(dump["scene"], true, [&](const json& node, const json* parent, bool) {
-        const std::string picture = node.value("picture", json()).is_string() ? node["picture"] : "";
-        if (parent && parent->value("class", "") == "Layer" && node["z"] == 100 &&
-            node["class"] == "Sprite" && picture.rfind("Thumb_", 0) != 0)
-            found = node;
+    return firstNode(dump, "cast on the toe", [](const json& node, const json* parent) {
+        const json picture = node.value("picture", json());
+        return parent && (*parent)["class"] == "Layer" && node["class"] == "Sprite" && node["z"] == 100 &&
+               !(picture.is_string() && picture.get<std::string>().rfind("Thumb_", 0) == 0);
     });
-    if (found.is_null()) throw std::runtime_error("no cast on the toe");
-    return found;
 }
 
 // The screen name most recently reported to the analytics.
