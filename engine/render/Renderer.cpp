@@ -429,8 +429,32 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, const BlendFunc& bl
 
 void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                         ShaderKind shader) {
-    Impl& m = *_impl;
     if (!texture && shader != ShaderKind::Color) shader = ShaderKind::Color;
+    // A picture of one colour gives that colour wherever it is sampled: at full vertex colour it is
+    // drawn as the plain colour, the same pixels without reading the texture (a veil over the screen
+    // costs far less so on the software rasteriser).
+    if (shader == ShaderKind::TextureColor && texture->isUniform()) {
+        const Color4B colour = texture->getUniformColor();
+        for (size_t i = 0; i < count; ++i) {
+            const Quad& q = quads[i];
+            const bool white = q.bl.color == Color4B::WHITE && q.br.color == Color4B::WHITE &&
+                               q.tl.color == Color4B::WHITE && q.tr.color == Color4B::WHITE;
+            if (!white) {
+                queue(&q, 1, texture, blend, shader);
+                continue;
+            }
+            Quad plain = q;
+            plain.bl.color = plain.br.color = plain.tl.color = plain.tr.color = colour;
+            queue(&plain, 1, nullptr, blend, ShaderKind::Color);
+        }
+        return;
+    }
+    queue(quads, count, texture, blend, shader);
+}
+
+void Renderer::queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+                     ShaderKind shader) {
+    Impl& m = *_impl;
     const Impl::QueueTarget target = m.currentQueueTarget();
     const bool keepsDestinationWhenClear = destinationKeptByClearSource(blend.dst);
     if (texture && texture->isFullyTransparent() && keepsDestinationWhenClear) {

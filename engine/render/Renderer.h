@@ -81,6 +81,11 @@ public:
     static Renderer& getInstance();
 
 private:
+    // Culls, merges and queues quads as given (addQuads first turns pictures of one colour into plain
+    // colour quads).
+    void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+               ShaderKind shader);
+
     struct Impl;
     Impl* _impl;
     Stats _stats, _lastFrame;

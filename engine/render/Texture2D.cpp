@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -75,6 +76,7 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _height = pixelsHigh;
     _glName = createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
+    _uniform = false;
     _visibleRect = Rect(0, 0, float(_width), float(_height));
     return true;
 }
@@ -82,10 +84,12 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
 void Texture2D::measureContent(const uint8_t* premultiplied) {
     int minX = _width, maxX = -1, minY = _height, maxY = -1;
     bool allOpaque = true;
+    _uniform = _width > 0 && _height > 0;
     for (int y = 0; y < _height; ++y) {
         const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
         int first = -1, last = -1;
         for (int x = 0; x < _width; ++x, alpha += 4) {
+            if (_uniform && std::memcmp(alpha - 3, premultiplied, 4) != 0) _uniform = false;
             if (*alpha != 255) allOpaque = false;
             if (*alpha == 0) continue;
             if (first < 0) first = x;
@@ -97,6 +101,7 @@ void Texture2D::measureContent(const uint8_t* premultiplied) {
         minY = std::min(minY, y);
         maxY = y;
     }
+    if (_uniform) _uniformColor = {premultiplied[0], premultiplied[1], premultiplied[2], premultiplied[3]};
     setContentFlags(maxX < 0, allOpaque);
     _visibleRect = maxX < 0 ? Rect::ZERO
                             : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));

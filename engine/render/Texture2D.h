@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
@@ -45,6 +46,10 @@ public:
         _fullyTransparent = fullyTransparent;
         _opaque = opaque;
     }
+    /// Every pixel the same colour (premultiplied): sampled anywhere it gives that colour, so the
+    /// renderer draws it as that plain colour.
+    bool isUniform() const { return _uniform; }
+    const Color4B& getUniformColor() const { return _uniformColor; }
     /// The smallest rectangle (texture pixels from the top left) holding every pixel that is not fully
     /// transparent: sprites draw only over this part of their picture. The whole texture for render
     /// targets (their content changes), empty for a fully transparent picture.
@@ -65,6 +70,8 @@ private:
     bool _fullyTransparent = false;
     bool _opaque = false;
     bool _linear = true;
+    bool _uniform = false;
+    Color4B _uniformColor;
     Rect _visibleRect;
 };
 

@@ -40,6 +40,21 @@ Texture2D* solidTexture(Color4B premultiplied, int w = 4, int h = 4) {
     return texture;
 }
 
+// A picture of that colour with one transparent texel: drawn as a picture (a picture of one colour
+// everywhere goes out as plain colour).
+Texture2D* twoToneTexture(Color4B premultiplied) {
+    std::vector<uint8_t> rgba(4, 0);
+    for (int i = 1; i < 16; ++i)
+        rgba.insert(rgba.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
+    auto* image = new Image();
+    image->initWithRawData(std::move(rgba), 4, 4, true);
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    texture->autorelease();
+    return texture;
+}
+
 // A sprite covering the world rectangle (x, y, w, h).
 Sprite* spriteOver(Texture2D* texture, float x, float y, float w, float h) {
     Sprite* s = Sprite::createWithTexture(texture);
@@ -233,7 +248,7 @@ TEST_F(RenderTest, ParkedSpritesAreCulledAndEmptyRenderTexturesDrawNothing) {
 
 TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
     // Kept past the frames that drain the autorelease pool.
-    RefPtr<Texture2D> keepA(solidTexture({255, 0, 0, 128})), keepB(solidTexture({0, 128, 0, 128}));
+    RefPtr<Texture2D> keepA(twoToneTexture({255, 0, 0, 128})), keepB(twoToneTexture({0, 128, 0, 128}));
     Texture2D* a = keepA.get();
     Texture2D* b = keepB.get();
     const BlendFunc normal = BlendFunc::ALPHA_PREMULTIPLIED, additive = BlendFunc::ADDITIVE;
@@ -393,6 +408,76 @@ TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
     host->step(1);
     EXPECT_EQ(renderer().stats().quads, 1u);
     EXPECT_NEAR(renderer().stats().coveredPixels, 768.0 * 1024.0, 1);
+}
+
+TEST_F(RenderTest, PicturesOfOneColourDrawTheSamePixelsAsPlainColour) {
+    // The reference differs in one corner texel, so it is sampled as a picture; that corner lies far
+    // outside the target.
+    const auto picture = [](Color4B premultiplied, bool oddCorner) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 64; ++i)
+            rgba.insert(rgba.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
+        if (oddCorner) rgba[0] = uint8_t(premultiplied.r ^ 1);
+        auto* image = new Image();
+        image->initWithRawData(std::move(rgba), 8, 8, true);
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        texture->initWithImage(image);
+        image->release();
+        return texture;
+    };
+    RefPtr<Texture2D> background(new Texture2D());
+    background->release();
+    {
+        auto* image = new Image();
+        image->initWithRawData(marginedPicture(), 20, 16, true);
+        background->initWithImage(image);
+        image->release();
+    }
+    struct Case {
+        const char* name;
+        Color4B colour;  // premultiplied
+        uint8_t opacity;
+        BlendFunc blend;
+    };
+    const Case cases[] = {
+        {"translucent veil", {14, 7, 28, 140}, 255, BlendFunc::ALPHA_PREMULTIPLIED},
+        {"opaque", {200, 100, 50, 255}, 255, BlendFunc::ALPHA_PREMULTIPLIED},
+        {"additive", {90, 30, 0, 90}, 255, BlendFunc::ADDITIVE},
+        {"faded (stays a picture)", {14, 7, 28, 140}, 200, BlendFunc::ALPHA_PREMULTIPLIED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture2D> uniform = picture(c.colour, false), reference = picture(c.colour, true);
+        EXPECT_TRUE(uniform->isUniform());
+        EXPECT_FALSE(reference->isUniform());
+        std::vector<uint8_t> pixels[2];
+        for (int i = 0; i < 2; ++i) {
+            RenderTexture* rt = RenderTexture::create(64, 64);
+            Sprite* under = spriteOver(background.get(), 0, 0, 64, 64);
+            Sprite* veil = Sprite::createWithTexture(i == 0 ? uniform.get() : reference.get());
+            veil->setScale(20.3f);
+            veil->setPosition(32.4f, 31.7f);
+            veil->setOpacity(c.opacity);
+            veil->setBlendFunc(c.blend);
+            rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
+            under->visit();
+            veil->visit();
+            rt->end();
+            RefPtr<Image> image(rt->newImage(true));
+            image->release();
+            pixels[i] = image->getData();
+        }
+        EXPECT_EQ(pixels[0], pixels[1]);
+    }
+    // As plain colour, two pictures of different colours in a row go out in one draw call.
+    RefPtr<Texture2D> a = picture({10, 20, 30, 100}, false), b = picture({40, 0, 0, 40}, false);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->addChild(spriteOver(a.get(), 0, 0, 300, 300));
+    scene->addChild(spriteOver(b.get(), 100, 100, 300, 300));
+    host->step(1);
+    EXPECT_EQ(renderer().stats().quads, 2u);
+    EXPECT_EQ(renderer().stats().drawCalls, 1u);
 }
 
 TEST_F(RenderTest, RenderTexturesShowOnlyWhatWasDrawnIntoThem) {
