@@ -1,8 +1,14 @@
 // The game under a stopwatch, headless on llvmpipe at 768 × 1024, printed side by side in one run:
 // start-up to the splash's and the main screen's first frames; each screen at its busiest moment
 // (median and 99th percentile frame time, draw calls and covered pixels per frame, the ratio to
-// full-screen layers of the same overdraw drawn in this run, texture bytes alive); peak memory.
-// Each frame is waited for (glFinish), so a frame's time is its real cost on the driver.
+// full-screen layers of the same overdraw drawn in this run, texture bytes alive); strokes across the
+// cast designer and the studio (stamps per second, time per move event, a 300-point move); peak
+// memory over the whole visit. Each frame is waited for (glFinish), so a frame's time is its real
+// cost on the driver.
+//
+// The game is played as a child plays it, by the playthrough's step files (tests/playthrough/steps):
+// the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
+// the knife and the tick, the balloon game, the paint button into the studio, home.
 //
 //   game_bench [FRAMES]     (bench/game/run.sh runs it pinned to two cores)
 #include <GLES2/gl2.h>
@@ -10,40 +16,29 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/game/Bench.h"
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
+#include "game/second_room/Playarea2.h"
+#include "game/studio/Design.h"
+#include "game/ui/ZelScroll.h"
+#include "game/ui/ZelScrollingMenu.h"
 #include "platform/desktop/Host.h"
 #include "platform/desktop/Monkey.h"
 
-#if __has_include("game/second_room/Playarea2.h")
-#include "game/second_room/Playarea2.h"
-#define BENCH_HAS_SECOND_ROOM 1
-#endif
-#if __has_include("game/studio/Design.h")
-#include "game/studio/Design.h"
-#define BENCH_HAS_STUDIO 1
-#endif
-
 using namespace eng;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
 
 const Clock::time_point kMainEntered = Clock::now();
-constexpr double kScreenPixels = 768.0 * 1024.0;
-
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
 
 // How long the process ran before main(): /proc's start time has a resolution of one clock tick.
 double msBeforeMain() {
@@ -68,105 +63,232 @@ double msBeforeMain() {
     return std::max(0.0, (up - started) * 1000.0 - msSince(kMainEntered));
 }
 
-std::string screenName() {
+template <class Screen>
+Screen* runningScreen() {
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return scene ? scene->className() : "(none)";
-    return scene->getChildren().front()->className();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<Screen*>(scene->getChildren().front());
 }
 
-struct Row {
-    std::string name;
-    std::vector<double> ms;
-    double drawCalls = 0, covered = 0;  // per frame, mean
-    size_t textureBytes = 0;
-    std::string note;
-};
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+/// The steps up to `last` (included or not), taken off the front of the list; when `last` is not
+/// there, those before `otherwise`, or all of them.
+std::vector<std::string> take(std::vector<std::string>& steps, const std::string& last, bool included,
+                              const std::string& otherwise = {}) {
+    auto end = std::find(steps.begin(), steps.end(), last);
+    if (end != steps.end() && included) ++end;
+    if (end == steps.end()) end = std::find(steps.begin(), steps.end(), otherwise);
+    std::vector<std::string> taken(steps.begin(), end);
+    steps.erase(steps.begin(), end);
+    return taken;
 }
 
-class Bench {
-public:
-    explicit Bench(desktop::Host& host, int frames) : _host(host), _frames(frames) {}
+/// A finger sweeping to and fro: -1 to 1 and back over `period` frames.
+float sweep(int i, int period) {
+    const float phase = float(i % period) / float(period);
+    return phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase;
+}
 
-    // One frame through the host, waited for on the driver.
-    double frame() {
-        const auto t = Clock::now();
-        _host.step(1);
-        glFinish();
-        return msSince(t);
-    }
+/// Frames until the designer's two-second button lock (a delay on the room's background) is over.
+void waitForDesignerButtons(Bench& bench, Playarea2& room) {
+    for (int guard = 0; room.background->getNumberOfRunningActions() > 0 && guard < 300; ++guard)
+        bench.frame();
+}
 
-    Row measure(const std::string& name, const std::function<void(int)>& input = {}, int frames = 0) {
-        Row row{name, {}, 0, 0, 0, ""};
-        const int n = frames > 0 ? frames : _frames;
-        Renderer* renderer = Director::getInstance()->getRenderer();
-        for (int i = 0; i < n; ++i) {
-            if (input) input(i);
-            row.ms.push_back(frame());
-            row.drawCalls += renderer->stats().drawCalls;
-            row.covered += renderer->stats().coveredPixels;
-        }
-        row.drawCalls /= n;
-        row.covered /= n;
-        row.textureBytes = TextureCache::getInstance().totalBytes();
-        row.note = screenName();
-        _rows.push_back(row);
-        return row;
-    }
+std::string strokeLine(const std::string& who, const Row& perFrame, const MoveFigures& across,
+                       const std::string& acrossWhat, const MoveFigures& short300) {
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%s: a move every frame draws %.0f stamps in %.2f ms (median move event); one move %s "
+                  "(%.0f points): %u stamps in %.2f ms, %.0f stamps per second; a 300-point move: %u "
+                  "stamps in %.2f ms (target under 4 ms)",
+                  who.c_str(), perFrame.moveQuads, percentile(perFrame.moveMs, 0.5), acrossWhat.c_str(),
+                  across.points, across.stamps, across.ms, across.stampsPerSecond(), short300.stamps,
+                  short300.ms);
+    return line;
+}
 
-    bool script(const std::string& steps) {
-        std::string error;
-        std::string text;
-        for (size_t start = 0; start < steps.size();) {
-            const size_t end = steps.find(' ', start);
-            const std::string name =
-                steps.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            text += "include " + std::string(BENCH_STEPS_DIR) + name + ".txt\n";
-            start = end == std::string::npos ? steps.size() : end + 1;
-        }
-        if (!_host.runScript(text, &error)) {
-            std::fprintf(stderr, "bench: %s\n", error.c_str());
-            return false;
-        }
-        return true;
-    }
-
-    void replace(Scene* scene) {
-        Director::getInstance()->replaceScene(scene);
-        for (int i = 0; i < 90; ++i) frame();  // in and settled
-    }
-
-    const std::vector<Row>& rows() const { return _rows; }
-
-    // One blended textured full-screen quad per layer: the fill-rate reference.
-    double layerCost() {
-        Scene* scene = Scene::create();
-        constexpr int kLayers = 4;
-        for (int i = 0; i < kLayers; ++i) {
-            Sprite* s = Sprite::create("playarea_bg.png");
-            if (!s) return 0;
-            const Size size = s->getContentSize();
-            s->setAnchorPoint({0, 0});
-            s->setPosition({0, 0});
-            s->setScale(768.f / size.width, 1024.f / size.height);
-            s->setOpacity(254);  // blended, like a picture with transparency
-            scene->addChild(s);
-        }
-        Director::getInstance()->replaceScene(scene);
-        for (int i = 0; i < 10; ++i) frame();
-        const Row r = measure("reference: 4 blended full-screen layers");
-        return percentile(r.ms, 0.5) / kLayers;
-    }
-
-private:
-    desktop::Host& _host;
-    int _frames;
-    std::vector<Row> _rows;
+struct Balloons {
+    int onScreen = 0, below = 0;  // below: launched, not yet risen into view
 };
+
+Balloons countBalloons(const Playarea2& room) {
+    const Rect screen(0, 0, 768, 1024);
+    Balloons count;
+    for (const auto& colour : room.balloons) {
+        for (const Sprite* balloon : colour) {
+            if (!balloon->isVisible()) continue;         // popped
+            const Rect box = balloon->getBoundingBox();  // in the room layer, which lies on the screen
+            if (box.intersectsRect(screen)) ++count.onScreen;
+            if (box.getMaxY() < 0) ++count.below;
+        }
+    }
+    return count;
+}
+
+/// The row name for the screen the steps should have led to; where they did not, the screen is put
+/// in by the director and the name says so.
+std::string reached(Bench& bench, const std::string& screen, const std::string& name, Scene* (*make)()) {
+    if (screenName() == screen) return name;
+    std::fprintf(stderr, "bench: the steps did not lead to %s; it is put in directly\n", screen.c_str());
+    bench.replace(make());
+    return name + " (put in directly)";
+}
+
+// ---- The second room: the designer painting, its strokes, the knife and the tick, the balloon game
+
+void designerMoments(Bench& bench, desktop::Host& host, std::vector<std::string>& strokes) {
+    Playarea2* room = runningScreen<Playarea2>();
+    if (!room || !room->toe_cast->isVisible()) {
+        std::fprintf(stderr, "bench: no cast on the toe in the second room; no designer moments\n");
+        return;
+    }
+    // The tap on the cast opens the designer; the palette drops in and the buttons rise.
+    if (!room->designer_open) host.tap(worldCentre(room->toe_cast));
+    bench.wait(1.6f);
+    if (!room->designer_open || !room->designer_cast) {
+        std::fprintf(stderr, "bench: the designer did not open\n");
+        return;
+    }
+    waitForDesignerButtons(bench, *room);
+    if (!room->pencil_mode) host.tap(worldCentre(room->bottles[0]));
+    bench.wait(0.3f);
+
+    const Vec2 cast = worldCentre(room->designer_cast);
+    host.down(0, cast);
+    const Row& painting = bench.measure("cast designer painting, a stroke every frame", [&](int i) {
+        host.move({{0, cast + Vec2(70.f * sweep(i, 48), 80.f * sweep(i, 34))}});
+    });
+    host.up(0, cast);
+    const MoveFigures across = bench.oneMove({740, 1000}, cast);
+    const MoveFigures short300 = bench.oneMove(cast - Vec2(300, 0), cast);
+    strokes.push_back(strokeLine("designer stroke (its one brush)", painting, across,
+                                 "from the top right corner onto the cast", short300));
+
+    waitForDesignerButtons(bench, *room);  // the steps that follow press designer buttons
+}
+
+/// Where the steps have not got there: the knife from the scissor button in one drag over the cast
+/// until it is cut off, the tick (applause, the zoom out, the hand rises), the hand.
+void reachBalloonGame(Bench& bench, desktop::Host& host, Playarea2& room) {
+    if (room.designer_open && !room.cast_cut_off && room.designer_cast) {
+        const Vec2 cast = worldCentre(room.designer_cast);
+        waitForDesignerButtons(bench, room);
+        host.down(0, worldCentre(room.scissor_button));
+        bench.frame();
+        for (int k = 0; k < 90 && !room.cast_cut_off; ++k) {
+            host.move({{0, cast + Vec2(k % 2 ? 15.f : -15.f, 0)}});
+            bench.frame();
+        }
+        host.up(0, cast);
+    }
+    if (room.designer_open && room.cast_cut_off) {
+        waitForDesignerButtons(bench, room);
+        host.tap(worldCentre(room.confirm_button));
+        bench.wait(4.5f);
+    }
+    if (worldCentre(room.hand).y > 0) {
+        host.tap(worldCentre(room.hand));
+        bench.wait(0.2f);
+    }
+}
+
+void balloonMoment(Bench& bench, desktop::Host& host) {
+    Playarea2* room = runningScreen<Playarea2>();
+    if (!room) return;
+    if (room->asked_colour == 0) reachBalloonGame(bench, host, *room);
+    if (room->asked_colour == 0) {
+        std::fprintf(stderr, "bench: the balloon game did not start\n");
+        return;
+    }
+    // The game alone: a balloon every 0.9 s, seven seconds in flight.
+    int alone = 0;
+    for (int i = 0; i < 9 * 60; ++i) {
+        bench.frame();
+        alone = std::max(alone, countBalloons(*room).onScreen);
+    }
+    // Filled to twenty on the screen by the room's own launch, as its timer calls it, at most one
+    // extra balloon every fifth of a second so the stream stays even. The few balloons still below
+    // the screen are about to rise, as many as leave at the top meanwhile.
+    constexpr int kWanted = 20, kRising = 2, kFramesBetweenLaunches = 12;
+    int sinceLaunch = kFramesBetweenLaunches;
+    const auto topUp = [&] {
+        const Balloons b = countBalloons(*room);
+        if (++sinceLaunch >= kFramesBetweenLaunches && b.onScreen + b.below < kWanted + kRising) {
+            room->fly_bbl(0);
+            sinceLaunch = 0;
+        }
+        return b.onScreen;
+    };
+    for (int i = 0; i < 7 * 60; ++i) {
+        topUp();
+        bench.frame();
+    }
+    double onScreen = 0;
+    const Row& row = bench.measure("balloon game, 20 balloons", [&](int) { onScreen += topUp(); });
+    char name[160];
+    std::snprintf(name, sizeof name,
+                  "balloon game, %.1f balloons on screen (filled by extra launches; alone it shows %d)",
+                  onScreen / double(row.ms.size()), alone);
+    bench.renameLast(name);
+}
+
+// ---- The studio: painting with the brush it opens with and with its biggest brush
+
+/// The brush whose picture has the most visible pixels (the biggest stamp), from 1.
+int biggestBrush() {
+    int best = 1;
+    float bestArea = 0;
+    for (int k = 1; k <= 12; ++k) {
+        Texture2D* texture = TextureCache::getInstance().addImage("Main_Brush_" + std::to_string(k) + ".png");
+        if (!texture) continue;
+        const Rect visible = texture->getVisibleRect();
+        if (visible.size.width * visible.size.height > bestArea) {
+            bestArea = visible.size.width * visible.size.height;
+            best = k;
+        }
+    }
+    return best;
+}
+
+/// The brush category, the strip dragged until the brush is on the screen, a tap on it: as a child
+/// picks a brush. False when the studio did not take it.
+bool chooseBrush(Bench& bench, desktop::Host& host, Design& studio, int brush) {
+    Node* category = studio.getCategoryMenu()->getChildByTag(102);
+    Node* button = studio.getBrushStrip()->getStripMenu()->getChildByTag(1000 + brush);
+    if (!category || !button) return false;
+    host.tap(worldCentre(category));
+    bench.wait(0.5f);
+    const float band = worldCentre(button).y;
+    for (int tries = 0; tries < 6; ++tries) {
+        const float x = worldCentre(button).x;
+        if (x >= 60 && x <= 708) break;
+        if (x > 708)
+            host.drag({700, band}, {100, band}, 0.5f);
+        else
+            host.drag({100, band}, {700, band}, 0.5f);
+        bench.wait(0.5f);
+    }
+    host.tap(worldCentre(button));
+    bench.wait(0.3f);
+    const std::string picture = "Main_Brush_" + std::to_string(brush) + ".png";
+    return studio.getBrushTemplate()->getTexture() == TextureCache::getInstance().getTextureForKey(picture);
+}
+
+/// The stroke across the canvas, a move every frame.
+Vec2 studioStroke(int i) {
+    return {60.f + float(i % 120) * 5.5f, 300.f + float(i % 120) * 3.f};
+}
+
+std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& brush) {
+    host.down(0, {60, 300});
+    const Row& row = bench.measure("studio, " + brush + ", stroke across", [&](int i) {
+        host.move({{0, studioStroke(i)}});
+    });
+    host.up(0, {700, 660});
+    const MoveFigures across = bench.oneMove({40, 200}, {730, 800});
+    const MoveFigures short300 = bench.oneMove({200, 400}, {500, 400});
+    return strokeLine("studio stroke, " + brush, row, across, "across the screen", short300);
+}
 
 }  // namespace
 
@@ -176,6 +298,7 @@ int main(int argc, char** argv) {
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("korvalin-bench-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
     FileUtils::getInstance().setSearchPaths({BENCH_RESOURCES_DIR});
 
     desktop::HostOptions options;
@@ -184,24 +307,28 @@ int main(int argc, char** argv) {
     if (!host.start(new AppDelegate)) return 1;  // the splash's first frame is drawn here
     glFinish();
     const double splashMs = msSince(kMainEntered);
-    Bench bench(host, frames);
-    int guard = 0;
-    while (screenName() != "MainScreen" && guard++ < 600) bench.frame();
+    const double startedKb = double(desktop::residentKb());
+    bench::Bench bench(host, frames, BENCH_STEPS_DIR);
+    for (int guard = 0; screenName() != "MainScreen" && guard < 600; ++guard) bench.frame();
     bench.frame();
     const double mainMs = msSince(kMainEntered);
+    // The steps' dumps go to the run's own folder.
+    std::filesystem::current_path(dataDir);
 
-    std::string strokeLine;
-    // Busy moments, in playing order. The playthrough suite's steps bring the game there.
+    // Busy moments, in playing order.
     bench.measure("main screen");
-    bench.script("front");
+    bench.script({"front"});
     bench.measure("patient selection");
-    bench.script("patient1");
+    bench.script({"patient1"});
     host.down(0, {374, 950});
     bench.measure("first view, shower running", [&](int i) {
         host.move({{0, Vec2(374.f + float(i % 40) * 4.f, 900.f - float(i % 60) * 5.f)}});
     });
     host.up(0, {374, 700});
-    bench.script("wash dry zoom");
+
+    std::vector<std::string> treatment = bench.includes("treatment");
+    if (treatment.empty()) treatment = {"wash", "dry", "zoom"};
+    bench.script(take(treatment, "zoom", true));
     bench.measure("zoomed room, kit out");
     // The water spray taken from the kit (it comes out at touch-down) and swept over the toe.
     host.down(0, {364, 82});
@@ -209,74 +336,61 @@ int main(int argc, char** argv) {
         host.move({{0, Vec2(300.f + float(i % 50) * 4.f, 450.f + float(i % 30) * 8.f)}});
     });
     host.up(0, {400, 600});
-    for (int i = 0; i < 60; ++i) bench.frame();
+    bench.wait(1);
     host.tap({698, 450});
     bench.measure("board opening", {}, std::min(frames, 90));
     host.tap({640, 756});
-    for (int i = 0; i < 60; ++i) bench.frame();
-#ifdef BENCH_HAS_SECOND_ROOM
-    bench.replace(Playarea2::scene());
-    bench.measure("second room");
-#endif
-#ifdef BENCH_HAS_STUDIO
-    bench.replace(Design::scene());
-    bench.measure("studio");
-    // A stroke across the canvas with the brush the studio opens with, a move every frame.
-    host.down(0, {60, 300});
-    bench.measure("studio, stroke across", [&](int i) {
-        host.move({{0, Vec2(60.f + float(i % 120) * 5.5f, 300.f + float(i % 120) * 3.f)}});
-    });
-    host.up(0, {700, 660});
-    // One move event across the screen with the brush the studio opens with: the stroke's stamps are
-    // queued (and drawn into the canvas) by the move itself; the time includes the driver's work.
-    {
-        Renderer* renderer = Director::getInstance()->getRenderer();
-        std::vector<double> moveMs;
-        unsigned stamps = 0;
-        for (int i = 0; i < 20; ++i) {
-            host.down(0, {40, 200});
-            bench.frame();
-            const unsigned before = renderer->stats().quads;
-            const auto t = Clock::now();
-            host.move({{0, Vec2(730, 800)}});
-            renderer->render();
-            glFinish();
-            moveMs.push_back(msSince(t));
-            stamps = std::max(stamps, renderer->stats().quads - before);
-            host.up(0, {730, 800});
-            bench.frame();
-        }
-        char line[256];
-        std::snprintf(
-            line, sizeof line,
-            "studio stroke: one move event across the screen (about 900 points): %u stamps in %.2f ms "
-            "(median), %.0f stamps per second",
-            stamps, percentile(moveMs, 0.5), double(stamps) / (percentile(moveMs, 0.5) / 1000.0));
-        strokeLine = line;
-    }
-#endif
-    const double layer = bench.layerCost();
-    if (!strokeLine.empty()) std::printf("%s\n", strokeLine.c_str());
+    bench.wait(1);
+    // The rest of the treatment, every tool, then the kit's last press into the second room.
+    bench.script(treatment);
 
+    std::vector<std::string> onwards = bench.includes("onwards");
+    if (onwards.empty()) onwards = {"to_second_room", "cream", "cast", "paint", "studio", "home"};
+    bench.script(take(onwards, "to_second_room", true));
+    bench.measure(reached(bench, "Playarea2", "second room", &Playarea2::scene));
+    // Cream and cast, and the designer open on its design.
+    bench.script(take(onwards, "designer", true, "paint"));
+    std::vector<std::string> strokes;
+    designerMoments(bench, host, strokes);
+    bench.script(take(onwards, "paint", false));  // the knife, the finish, a balloon round
+    balloonMoment(bench, host);
+
+    bench.script(take(onwards, "paint", true));
+    bench.measure(reached(bench, "Design", "studio", &Design::scene));
+    strokes.push_back(studioStrokes(bench, host, "its first brush"));
+    bench.script(take(onwards, "home", false));  // a stroke, a sticker, the clear button
+    if (Design* studio = runningScreen<Design>()) {
+        const int brush = biggestBrush();
+        const std::string name = "biggest brush (" + std::to_string(brush) + ")";
+        if (chooseBrush(bench, host, *studio, brush))
+            strokes.push_back(studioStrokes(bench, host, name));
+        else
+            std::fprintf(stderr, "bench: the studio did not take brush %d\n", brush);
+    }
+    bench.script(onwards);  // home
+    bench.measure("main screen, back home", {}, std::min(frames, 120));
+
+    const double layer = bench.layerCost();
+    for (const std::string& line : strokes) std::printf("%s\n", line.c_str());
     std::printf(
         "start-up: %.0f ms before main(); from main() to the splash's first frame %.1f ms, to the main "
         "screen's first frame %.1f ms (the splash's 0.5 s of game time stepped back to back)\n",
         beforeMain, splashMs, mainMs);
     std::printf("one blended full-screen layer: %.2f ms\n\n", layer);
-    std::printf("%-38s %8s %8s %6s %9s %8s %9s  %s\n", "moment", "median", "p99", "draws", "covered", "ratio",
-                "textures", "screen");
-    for (const Row& r : bench.rows()) {
-        const double overdraw = r.covered / kScreenPixels;
-        const double median = percentile(r.ms, 0.5);
-        const double ratio = layer > 0 && overdraw > 0 ? median / (overdraw * layer) : 0;
-        std::printf("%-38s %6.2fms %6.2fms %6.1f %8.2fx %8.2f %7.1fMB  %s\n", r.name.c_str(), median,
-                    percentile(r.ms, 0.99), r.drawCalls, overdraw, ratio, double(r.textureBytes) / 1048576.0,
-                    r.note.c_str());
-    }
+    printRows(bench.rows(), layer);
+
+    size_t largestTextures = 0;
+    for (const Row& r : bench.rows()) largestTextures = std::max(largestTextures, r.textureBytes);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\nmemory: peak resident %.1f MB over the run, resident now %.1f MB\n",
-                double(usage.ru_maxrss) / 1024.0, double(desktop::residentKb()) / 1024.0);
+    const double peakMb = double(usage.ru_maxrss) / 1024.0, texturesMb = double(largestTextures) / 1048576.0;
+    std::printf(
+        "\nmemory: peak resident %.1f MB over the whole visit (%.1f MB once the splash was drawn), resident "
+        "now %.1f MB; the largest screen's textures %.1f MB, so the bound 1.5 x textures + 64 MB is %.1f "
+        "MB\n",
+        peakMb, startedKb / 1024.0, double(desktop::residentKb()) / 1024.0, texturesMb,
+        1.5 * texturesMb + 64);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dataDir);
     return 0;
 }

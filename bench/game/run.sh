@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/default}
-cmake --build "$build" --target game_bench >/dev/null
-echo "machine: $(nproc) cores online ($(lscpu | sed -n 's/^Model name: *//p')), benchmark pinned to cores 0,1"
+taskset -c 2-14 cmake --build "$build" --target game_bench >/dev/null
+echo "machine: $(nproc) cores online ($(lscpu | sed -n 's/^Model name: *//p')), load $(cut -d" " -f1-3 /proc/loadavg), benchmark pinned to cores 0,1"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
   taskset -c 0,1 "$build/bench/game/game_bench" "${2:-240}"

@@ -1,0 +1,172 @@
+#include "bench/game/Bench.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "platform/desktop/Host.h"
+
+using namespace eng;
+
+namespace bench {
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+std::string screenName() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return scene ? scene->className() : "(none)";
+    return scene->getChildren().front()->className();
+}
+
+Vec2 worldCentre(const Node* node) {
+    const Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+Bench::Bench(desktop::Host& host, int frames, std::string stepsDir)
+    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)) {}
+
+double Bench::frame() {
+    const auto t = Clock::now();
+    _host.step(1);
+    glFinish();
+    return msSince(t);
+}
+
+void Bench::wait(float seconds) {
+    for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) frame();
+}
+
+Row& Bench::measure(const std::string& name, const std::function<void(int)>& input, int frames) {
+    Row row;
+    row.name = name;
+    const int n = frames > 0 ? frames : _frames;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    for (int i = 0; i < n; ++i) {
+        // The host hands input to the game before the frame, and the frame's counters start afresh,
+        // so what a move draws (a stroke's stamps) is counted here and added.
+        const auto t = Clock::now();
+        Renderer::Stats drawn{};
+        if (input) {
+            const Renderer::Stats before = renderer->stats();
+            input(i);
+            glFinish();
+            row.moveMs.push_back(msSince(t));
+            drawn.drawCalls = renderer->stats().drawCalls - before.drawCalls;
+            drawn.coveredPixels = renderer->stats().coveredPixels - before.coveredPixels;
+            row.moveQuads += renderer->stats().quads - before.quads;
+        }
+        _host.step(1);
+        glFinish();
+        row.ms.push_back(msSince(t));
+        row.drawCalls += renderer->stats().drawCalls + drawn.drawCalls;
+        row.covered += renderer->stats().coveredPixels + drawn.coveredPixels;
+    }
+    row.drawCalls /= n;
+    row.covered /= n;
+    row.moveQuads /= n;
+    row.textureBytes = TextureCache::getInstance().totalBytes();
+    row.screen = screenName();
+    _rows.push_back(std::move(row));
+    return _rows.back();
+}
+
+bool Bench::script(const std::vector<std::string>& steps) {
+    std::string text;
+    for (const std::string& step : steps) text += "include " + _stepsDir + step + ".txt\n";
+    std::string error;
+    if (!_host.runScript(text, &error)) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Bench::includes(const std::string& step) const {
+    std::ifstream in(_stepsDir + step + ".txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string command, file;
+        if (!(words >> command >> file) || command != "include") continue;
+        if (file.size() > 4 && file.ends_with(".txt")) file.resize(file.size() - 4);
+        names.push_back(file);
+    }
+    return names;
+}
+
+void Bench::replace(Scene* scene) {
+    Director::getInstance()->replaceScene(scene);
+    wait(1.5f);  // in and settled
+}
+
+MoveFigures Bench::oneMove(Vec2 from, Vec2 to, int repeats) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    MoveFigures figures;
+    figures.points = from.distance(to);
+    std::vector<double> ms;
+    for (int i = 0; i < repeats; ++i) {
+        _host.down(0, from);
+        frame();
+        const unsigned before = renderer->stats().quads;
+        const auto t = Clock::now();
+        _host.move({{0, to}});
+        renderer->render();
+        glFinish();
+        ms.push_back(msSince(t));
+        figures.stamps = std::max(figures.stamps, renderer->stats().quads - before);
+        _host.up(0, to);
+        frame();
+    }
+    figures.ms = percentile(ms, 0.5);
+    return figures;
+}
+
+double Bench::layerCost() {
+    Scene* scene = Scene::create();
+    constexpr int kLayers = 4;
+    for (int i = 0; i < kLayers; ++i) {
+        Sprite* s = Sprite::create("playarea_bg.png");
+        if (!s) return 0;
+        const Size size = s->getContentSize();
+        s->setAnchorPoint({0, 0});
+        s->setPosition({0, 0});
+        s->setScale(768.f / size.width, 1024.f / size.height);
+        s->setOpacity(254);  // blended, like a picture with transparency
+        scene->addChild(s);
+    }
+    Director::getInstance()->replaceScene(scene);
+    for (int i = 0; i < 10; ++i) frame();
+    const Row& r = measure("reference: 4 blended full-screen layers");
+    return percentile(r.ms, 0.5) / kLayers;
+}
+
+void printRows(const std::vector<Row>& rows, double layerMs) {
+    size_t width = 6;
+    for (const Row& r : rows) width = std::max(width, r.name.size());
+    std::printf("%-*s %8s %8s %6s %9s %6s %9s  %s\n", int(width), "moment", "median", "p99", "draws",
+                "covered", "ratio", "textures", "screen");
+    for (const Row& r : rows) {
+        const double overdraw = r.covered / kScreenPixels;
+        const double median = percentile(r.ms, 0.5);
+        const double ratio = layerMs > 0 && overdraw > 0 ? median / (overdraw * layerMs) : 0;
+        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2f %7.1fMB  %s\n", int(width), r.name.c_str(),
+                    median, percentile(r.ms, 0.99), r.drawCalls, overdraw, ratio,
+                    double(r.textureBytes) / 1048576.0, r.screen.c_str());
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,88 @@
+// The game benchmark's stopwatch: frames through the host, each waited for on the driver (glFinish),
+// rows of frame times with the renderer's counters, single move events timed with their stamps, the
+// playthrough's step files, and the fill-rate reference the rows are compared with.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace eng {
+class Node;
+class Scene;
+namespace desktop {
+class Host;
+}
+}  // namespace eng
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kScreenPixels = 768.0 * 1024.0;
+
+double msSince(Clock::time_point t);
+/// The value at fraction p (0..1) of the sorted values.
+double percentile(std::vector<double> v, double p);
+/// The class name of the running scene's first child (the screen's layer), or "(none)".
+std::string screenName();
+/// The centre of a node's content in world (design) points.
+eng::Vec2 worldCentre(const eng::Node* node);
+
+struct Row {
+    std::string name;
+    std::vector<double> ms;             // per frame, input included
+    std::vector<double> moveMs;         // per frame, the input alone (a move event with its drawing)
+    double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
+    double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
+    size_t textureBytes = 0;            // alive at the end of the row
+    std::string screen;
+};
+
+/// One move event timed on its own, the driver's work included.
+struct MoveFigures {
+    double points = 0;    // the finger's travel
+    unsigned stamps = 0;  // quads the move drew
+    double ms = 0;        // median over the repeats
+    double stampsPerSecond() const { return ms > 0 ? double(stamps) / (ms / 1000.0) : 0; }
+};
+
+class Bench {
+public:
+    Bench(eng::desktop::Host& host, int frames, std::string stepsDir);
+
+    /// One frame through the host, waited for on the driver; its time in ms.
+    double frame();
+    /// Whole frames for that much game time.
+    void wait(float seconds);
+    /// `frames` frames (0: the run's count), `input(i)` before each one, inside its time.
+    Row& measure(const std::string& name, const std::function<void(int)>& input = {}, int frames = 0);
+    /// Runs the named step files in order; false (and a line on stderr) when one fails.
+    bool script(const std::vector<std::string>& steps);
+    /// The step files a step file includes, in order, without ".txt"; empty when it cannot be read.
+    std::vector<std::string> includes(const std::string& step) const;
+    /// Puts a scene in by the director and lets it settle.
+    void replace(eng::Scene* scene);
+    /// Finger 0 down at `from`, one frame, then one move event to `to` timed with the drawing it
+    /// queued (waited for on the driver), the finger up; repeated, the median kept.
+    MoveFigures oneMove(eng::Vec2 from, eng::Vec2 to, int repeats = 20);
+    /// One blended textured full-screen quad per layer, four layers: the time of one layer.
+    double layerCost();
+
+    const std::vector<Row>& rows() const { return _rows; }
+    /// Renames the last row (when what it measured is known only afterwards).
+    void renameLast(const std::string& name) { _rows.back().name = name; }
+
+private:
+    eng::desktop::Host& _host;
+    int _frames;
+    std::string _stepsDir;
+    std::vector<Row> _rows;
+};
+
+/// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers.
+void printRows(const std::vector<Row>& rows, double layerMs);
+
+}  // namespace bench
