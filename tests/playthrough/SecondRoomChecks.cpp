@@ -300,6 +300,16 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_NEAR(centreX(layerChildren(reopened, "Sprite", 1003).at(0)), 384, 1);
     EXPECT_TRUE(looksLike(Shot(run, "designer_reopened"), kOnCast[0], kOnCast[1], kGreen));
 
+    // The eraser: a plain cast again, without the design.
+    const json erased = run.dump("designer_erased");
+    const std::string plainCast = c.toe == 1 ? "Plaster.png" : "Plaster_" + std::to_string(c.toe) + ".png";
+    bool plain = false;
+    for (const json& designerCast : layerChildren(erased, "Sprite", 1004))
+        plain |= designerCast["picture"] == plainCast;
+    EXPECT_TRUE(plain) << "the large cast is not " << plainCast;
+    EXPECT_TRUE(
+        looksLike(Shot(run, "designer_erased"), kOnCast[0], kOnCast[1], open.at(kOnCast[0], kOnCast[1]), 2));
+
     // The knife, in one drag from the scissor, cuts the cast off: both casts hidden, the mask gone,
     // its looping sound stopped, a burst of stars.
     const json cut = run.dump("knife_cut");
@@ -346,6 +356,8 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_GT(last.launched, first.launched);
     EXPECT_EQ(startedCount(round, "Balloon_Popping.mp3"), startedCount(finish, "Balloon_Popping.mp3") + 2);
     EXPECT_EQ(round["screen_class"], "Playarea2");
+    EXPECT_EQ(round["state"]["var_CB_cream"], 2);
+    EXPECT_EQ(round["state"]["var_CB_plaster"], 1);
     EXPECT_EQ(round["next_scene"], false);
     EXPECT_EQ(journalCount(round, "ShowFullScreenAd"), journalCount(second, "ShowFullScreenAd"));
     EXPECT_GE(centreX(one(round, "playarea_giveme_hand.png")), 10000);
