@@ -121,13 +121,16 @@ MoveFigures Bench::oneMove(Vec2 from, Vec2 to, int repeats) {
     for (int i = 0; i < repeats; ++i) {
         _host.down(0, from);
         frame();
-        const unsigned before = renderer->stats().quads;
+        const Renderer::Stats before = renderer->stats();
         const auto t = Clock::now();
         _host.move({{0, to}});
         renderer->render();
         glFinish();
         ms.push_back(msSince(t));
-        figures.stamps = std::max(figures.stamps, renderer->stats().quads - before);
+        figures.stamps = std::max(figures.stamps, renderer->stats().quads - before.quads);
+        figures.drawCalls = std::max(figures.drawCalls, renderer->stats().drawCalls - before.drawCalls);
+        figures.covered = std::max(figures.covered,
+                                   (renderer->stats().coveredPixels - before.coveredPixels) / kScreenPixels);
         _host.up(0, to);
         frame();
     }

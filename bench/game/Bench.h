@@ -45,7 +45,9 @@ struct Row {
 struct MoveFigures {
     double points = 0;    // the finger's travel
     unsigned stamps = 0;  // quads the move drew
-    double ms = 0;        // median over the repeats
+    unsigned drawCalls = 0;
+    double covered = 0;  // pixels the move wrote, in screens
+    double ms = 0;       // median over the repeats
     double stampsPerSecond() const { return ms > 0 ? double(stamps) / (ms / 1000.0) : 0; }
 };
 

@@ -96,14 +96,15 @@ void waitForDesignerButtons(Bench& bench, Playarea2& room) {
 
 std::string strokeLine(const std::string& who, const Row& perFrame, const MoveFigures& across,
                        const std::string& acrossWhat, const MoveFigures& short300) {
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "%s: a move every frame draws %.0f stamps in %.2f ms (median move event); one move %s "
-                  "(%.0f points): %u stamps in %.2f ms, %.0f stamps per second; a 300-point move: %u "
-                  "stamps in %.2f ms (target under 4 ms)",
-                  who.c_str(), perFrame.moveQuads, percentile(perFrame.moveMs, 0.5), acrossWhat.c_str(),
-                  across.points, across.stamps, across.ms, across.stampsPerSecond(), short300.stamps,
-                  short300.ms);
+    char line[640];
+    std::snprintf(
+        line, sizeof line,
+        "%s: a move every frame draws %.0f stamps in %.2f ms (median move event); one move %s "
+        "(%.0f points): %u stamps in %.2f ms, %.0f stamps per second (%u draw calls, %.2f screens "
+        "covered); a 300-point move: %u stamps in %.2f ms (%.2f screens covered; target under 4 ms)",
+        who.c_str(), perFrame.moveQuads, percentile(perFrame.moveMs, 0.5), acrossWhat.c_str(), across.points,
+        across.stamps, across.ms, across.stampsPerSecond(), across.drawCalls, across.covered, short300.stamps,
+        short300.ms, short300.covered);
     return line;
 }
 
