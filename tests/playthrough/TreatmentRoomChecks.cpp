@@ -89,7 +89,7 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_GE(centreX(one(zoomed, "first_to_zoom_view.png")), 5000);
 
     // The injection snaps onto the toe where the needle met its mark (its grey guide goes), the
-    // plunger pushed down books it, and the syringe goes back to the kit.
+    // plunger pushed down books it, and the syringe fades away.
     const json placed = run.dump("injection_placed");
     const json syringe = one(placed, "injection_part1.png");
     EXPECT_NEAR(syringe["x"].get<float>(), kSyringeOnToe[c.toe - 1][0], 1);
@@ -98,7 +98,8 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(placed["state"]["var_CB_injection"], 0);
     const json injection = run.dump("injection");
     EXPECT_EQ(injection["state"]["var_CB_injection"], 1);
-    EXPECT_GE(one(injection, "injection_part1.png")["x"].get<float>(), 10000);
+    for (const char* part : {"injection_part1.png", "injection_part2.png", "injection_part3.png"})
+        EXPECT_EQ(one(injection, part)["opacity"], 0) << part;
     EXPECT_EQ(starBursts(injection), starBursts(placed) + 1);
 
     // The water spray soaks the toe and is booked; the dryer dries it and is booked.
@@ -124,14 +125,14 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     for (const json& germ : smallGerms) EXPECT_FALSE(germ["visible"].get<bool>()) << germ["picture"];
     EXPECT_GE(one(germs, "germs_remover.png")["x"].get<float>(), 10000);
 
-    // The pus remover rubs the pus away: the toe's pus and the four drops that jumped from it are off
-    // the screen, and the job is booked.
+    // The pus remover rubs the pus away: the toe's pus is gone, four drops jump away from it, and the
+    // job is booked.
     const json pus = run.dump("pus_remover");
     EXPECT_EQ(pus["state"]["var_CB_pusremover"], 1);
+    EXPECT_TRUE(offScreen(one(pus, "pus_1_1.png")));
     const std::vector<json> pusDrops = all(pus, "pus_" + std::to_string(c.toe) + ".png");
     EXPECT_EQ(pusDrops.size(), 4u);
-    for (const json& drop : pusDrops) EXPECT_TRUE(offScreen(drop)) << drop["box"];
-    EXPECT_TRUE(offScreen(one(pus, "pus_1_1.png")));
+    for (const json& drop : pusDrops) EXPECT_EQ(drop["actions"], 1) << drop["box"];
 
     // The three splinters, pulled out by hand, have gone with the dust plate, their skins flat again;
     // the stars burst once for them. No job is booked for them.

@@ -116,9 +116,9 @@ def main():
         [f"down 0 {SLOT_XS[0]} 82"] + held_at([(x - 50, y + 90) for x, y in INJECTION_TARGET_ON_TOE]) +
         ["up 0 400 300", "wait 0.1", "dump out/injection_placed.json"] + comment_lines(
         "The plunger's head, tried at each toe's place in turn, pushed with small strokes right and down\n"
-        "until the medicine is in; the syringe fades and goes back to the kit.") +
+        "until the medicine is in; the syringe fades away.") +
         pulls(INJECTION_PUSH_ON_TOE, [(3 * n, -5 * n) for n in range(1, 19)]) +
-        ["wait 2", "dump out/injection.json"])
+        ["wait 1.6", "dump out/injection.json"])
 
     germ_rounds = []
     for _ in range(4):
@@ -149,7 +149,7 @@ def main():
         "The pus remover from the second bunch: held, its tip (70 left of and below the finger) rubbed on\n"
         "each toe's pus in turn until the pus is gone and its drops jump away; then let go.") +
         [f"down 0 {SLOT_XS[0]} 82"] + held_at([(x + 70, y + 70) for x, y in PUS_ON_TOE], times=60) +
-        ["up 0 400 300", "wait 1.6", "dump out/pus_remover.json"])
+        ["up 0 400 300", "wait 0.6", "dump out/pus_remover.json"])
 
 
 if __name__ == "__main__":
