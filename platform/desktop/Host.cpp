@@ -42,6 +42,16 @@ void pinLoadedLibraries() {
         &names);
     for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+
+// Offscreen nothing paces the frames: frame after frame would be handed to the software driver while
+// its threads still draw the earlier ones, and it keeps a scene's worth of memory for every frame
+// queued (tens of MB over a screen's opening). Waiting for each frame keeps one in flight, and is no
+// slower. Looked up through SDL, so the host stays free of GL headers.
+void waitForFrame() {
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+}
 }  // namespace
 
 // --- DesktopView ---------------------------------------------------------------------------------
@@ -111,7 +121,10 @@ DesktopView::~DesktopView() {
 void DesktopView::swapBuffers() {
     if (_window) SDL_GL_SwapWindow(_window);
     // Offscreen, the swap of a pbuffer surface hands nothing to the driver.
-    if (_headless) Renderer::getInstance().flushFrame();
+    if (_headless) {
+        Renderer::getInstance().flushFrame();
+        waitForFrame();
+    }
 }
 
 void DesktopView::makeCurrent() {
