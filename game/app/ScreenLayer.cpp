@@ -1,5 +1,9 @@
 #include "game/app/ScreenLayer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
@@ -68,8 +72,16 @@ bool ScreenLayer::initScreen(const ScreenSetup& setup) {
 
 void ScreenLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    scheduleOnce([](float) { eng::TextureCache::getInstance().removeUnusedTextures(); }, 0.f,
-                 kDropUnusedPicturesTimer);
+    scheduleOnce([](float) { dropUnusedPictures(); }, 0.f, kDropUnusedPicturesTimer);
+}
+
+void ScreenLayer::dropUnusedPictures() {
+    eng::TextureCache::getInstance().removeUnusedTextures();
+#if defined(__GLIBC__)
+    // The screen before has gone with its pictures (held in process memory by a software GL driver):
+    // hand the freed pages back, or the process stays as large as its largest screen made it.
+    malloc_trim(0);
+#endif
 }
 
 void ScreenLayer::EnableKeyBack() {

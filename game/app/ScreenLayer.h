@@ -126,6 +126,8 @@ public:
     /// Once the screen is in (after its transition), the next frame drops the pictures that no
     /// sprite uses any more: the screen before it has gone by then.
     void onEnterTransitionDidFinish() override;
+    /// Drops the pictures no sprite uses and gives the freed memory back to the system.
+    static void dropUnusedPictures();
 
 protected:
     /// The common head of init(); false when the base layer fails to initialise.

@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/ScreenLayer.h"
 
 namespace apptest {
@@ -116,6 +118,23 @@ TEST_F(ScreenLayerTest, DesignStudioGetsEveryFinger) {
     host->step(1);
     EXPECT_EQ(screen->touchesAtOnce, 2u);
     EXPECT_EQ(screen->began, 0);
+}
+
+// Pictures live in process memory on a software GL driver: once the next screen is in, the one before
+// must leave none of its pictures behind, while those on show stay shared.
+TEST_F(ScreenLayerTest, TheScreenBeforeLeavesNoPicturesBehind) {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    launch();
+    host->advance(0.6f);
+    ASSERT_NE(cache.getTextureForKey("main_screen_bg.jpg"), nullptr);
+    ProbeScreen* probe = show(game::kMainScreenSetup);
+    auto* kept = eng::Sprite::create("main_play_btn.png");
+    ASSERT_NE(kept, nullptr);
+    probe->addChild(kept);
+    host->step(2);
+    for (const char* gone : {"main_screen_bg.jpg", "main_screen_leg.png", "splash_tarvix_portarit.png"})
+        EXPECT_EQ(cache.getTextureForKey(gone), nullptr) << gone;
+    EXPECT_EQ(cache.getTextureForKey("main_play_btn.png"), kept->getTexture());
 }
 
 TEST_F(ScreenLayerTest, FailedInitialisationGivesNoLayer) {
