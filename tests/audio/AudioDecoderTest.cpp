@@ -24,8 +24,9 @@ bool ffmpegLoaded() {
 // FFmpeg and the hundred-odd libraries behind it cost start-up time and memory: they come in with the
 // first sound that needs them, not with the process.
 TEST(AudioDecoder, FfmpegLoadsWithTheFirstSoundThatNeedsIt) {
+    // This test itself counts as passed so far.
     const auto* run = ::testing::UnitTest::GetInstance();
-    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 0)
+    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 1)
         GTEST_SKIP() << "only meaningful as the first test of its process (as CTest runs it)";
     EXPECT_FALSE(ffmpegLoaded());
     EXPECT_GT(eng::audio::probeDuration(kData + "tone.m4a"), 0);
