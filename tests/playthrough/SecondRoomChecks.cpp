@@ -254,7 +254,7 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
 
     // A tap on the cast opens the designer: its board over the room, the ten bottles in two rows,
     // the three buttons risen; the paint button and the board's pad are out of use.
-    const json designer = run.dump("designer");
+    const json designer = run.dump("designer_painted");
     EXPECT_EQ(designer["state"]["Crop_Bg_Belt"], true);
     const std::vector<json> boards = layerChildren(designer, "Sprite", 1003);
     ASSERT_EQ(boards.size(), 1u);
