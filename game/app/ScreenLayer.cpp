@@ -70,8 +70,16 @@ bool ScreenLayer::initScreen(const ScreenSetup& setup) {
     return true;
 }
 
+void ScreenLayer::setTouchEnabled(bool on) {
+    eng::Layer::setTouchEnabled(on);
+    if (_touchListener) _touchListener->setEnabled(on);
+}
+
 void ScreenLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
+    // The screen before may have switched input off after this one was built (a leg picked in the
+    // frame the back button's press built the main screen): it must not stay off here for good.
+    eng::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     scheduleOnce([](float) { dropUnusedPictures(); }, 0.f, kDropUnusedPicturesTimer);
 }
 

@@ -123,8 +123,12 @@ public:
     void DisableKeyBack();
     bool isKeyBackEnabled() const;
 
-    /// Once the screen is in (after its transition), the next frame drops the pictures that no
-    /// sprite uses any more: the screen before it has gone by then.
+    /// The layer's touches: switched off, the screen's touch listener hears nothing more.
+    void setTouchEnabled(bool on);
+
+    /// Once the screen is in (after its transition) input is on again, whatever switched it off while
+    /// this screen was being built; and the next frame drops the pictures that no sprite uses any
+    /// more: the screen before it has gone by then.
     void onEnterTransitionDidFinish() override;
     /// Drops the pictures no sprite uses and gives the freed memory back to the system.
     static void dropUnusedPictures();

@@ -153,6 +153,25 @@ TEST_F(LevelScreenTest, BackButtonJigglesSilentlyEveryTenSeconds) {
     EXPECT_EQ(d["screen_class"], "Level_Screen");
 }
 
+// The back button's press builds the main screen when its jiggle ends, which switches input on a
+// frame before the main screen takes over. A leg picked meanwhile must neither be picked again in that
+// frame nor leave the main screen deaf.
+TEST_F(LevelScreenTest, LegPickedWhileTheBackButtonLeavesLeavesTheMainScreenPlayable) {
+    enter();
+    script("wait 1.7");
+    const json d = dump();
+    script(tapAt(box(nodeWithPicture(d, "level_back_btn.png"))) + "wait 0.1\n" + tapAt(pointOnLeg(d, 2)));
+    eng::Director* director = eng::Director::getInstance();
+    for (int frame = 0; frame < 60 && !director->getNextScene(); ++frame) script("wait 0.016");
+    ASSERT_NE(director->getNextScene(), nullptr) << "the back button's press never left";
+    script(tapAt(pointOnLeg(d, 1)) + "wait 0.1");
+    EXPECT_EQ(var_leg_selection, 2);
+    ASSERT_EQ(dump()["screen_class"], "MainScreen");
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+    script("wait 3\ntap 168 240\nwait 2");
+    EXPECT_EQ(dump()["screen_class"], "Level_Screen");
+}
+
 TEST_F(LevelScreenTest, BackButtonAndBackKeyReturnToTheMainScreen) {
     enter();
     script("wait 1.7");
