@@ -152,6 +152,26 @@ private:
         _down = false;
     }
 
+    // A finger held on something and rubbed back and forth over the whole screen, row by row, the way a
+    // child scrubs a leg with a shower or a towel: tools that work by being moved over their spot get done.
+    void scrub() {
+        const Size s = screen();
+        _host->down(0, aimed());
+        _down = true;
+        const int rows = between(4, 12), across = between(4, 10);
+        for (int row = 0; row < rows; ++row) {
+            const float y = s.height * (float(row) + real(0.2f, 0.8f)) / float(rows);
+            for (int i = 0; i <= across; ++i) {
+                const float t = float(row % 2 ? across - i : i) / float(across);
+                _last = {std::clamp(t * s.width + real(-8, 8), 0.f, s.width - 1), y};
+                _host->move({{0, _last}});
+                if (i % 2 == 0) _host->step(1);
+            }
+        }
+        _host->up(0, _last);
+        _down = false;
+    }
+
     void twoFingers() {
         const Vec2 a = aimed(), b = anywhere();
         _host->down(0, a);
@@ -199,6 +219,8 @@ private:
             const Vec2 p = aimed();
             _host->tap(p);
             _host->tap(p);
+        } else if (kind < 97) {
+            scrub();
         } else {
             _host->step(between(10, 90));  // watch a while
         }
