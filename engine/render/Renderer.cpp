@@ -10,6 +10,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -22,6 +23,9 @@ namespace {
 
 // 16-bit indices reach 65536 vertices: 16384 quads per draw call.
 constexpr size_t kQuadsPerDraw = 16384;
+
+// Opaque rectangles smaller than this (pixels) are not worth looking under.
+constexpr float kWorthHiding = 4096;
 
 const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -158,6 +162,74 @@ bool texelExact(const Quad& q, const Texture2D& texture) {
            std::fabs(std::fabs(q.tl.v - q.bl.v) * texH - std::fabs(tr.y - bl.y)) < 1e-3f;
 }
 
+// The box round a quad's corners: min x, min y, max x, max y.
+std::array<float, 4> bounds(const Quad& q) {
+    return {std::min(std::min(q.bl.position.x, q.br.position.x), std::min(q.tl.position.x, q.tr.position.x)),
+            std::min(std::min(q.bl.position.y, q.br.position.y), std::min(q.tl.position.y, q.tr.position.y)),
+            std::max(std::max(q.bl.position.x, q.br.position.x), std::max(q.tl.position.x, q.tr.position.x)),
+            std::max(std::max(q.bl.position.y, q.br.position.y), std::max(q.tl.position.y, q.tr.position.y))};
+}
+
+// A rectangle of whole target pixels.
+struct PixelRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0; }
+};
+
+// Positions and texture coordinates both follow the target's axes.
+bool uprightWithTexels(const Quad& q) {
+    return q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
+           q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y && q.bl.u == q.tl.u &&
+           q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v && q.bl.position.x != q.br.position.x &&
+           q.bl.position.y != q.tl.position.y;
+}
+
+bool oneColour(const Quad& q) {
+    return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
+}
+
+// The whole pixels an upright quad at full opacity covers with opaque pixels: the whole quad for a
+// plain colour, the picture's opaque rectangle less a texel of linear fringe for a picture.
+PixelRect opaqueCover(const Quad& q, const Texture2D* texture) {
+    if (!uprightWithTexels(q)) return {};
+    float x0 = std::min(q.bl.position.x, q.br.position.x), x1 = std::max(q.bl.position.x, q.br.position.x);
+    float y0 = std::min(q.bl.position.y, q.tl.position.y), y1 = std::max(q.bl.position.y, q.tl.position.y);
+    if (texture) {
+        const Rect& opaque = texture->getOpaqueRect();
+        const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
+        const float u0 = std::max((opaque.getMinX() + 1) / texW, std::min(q.bl.u, q.br.u));
+        const float u1 = std::min((opaque.getMaxX() - 1) / texW, std::max(q.bl.u, q.br.u));
+        const float v0 = std::max((opaque.getMinY() + 1) / texH, std::min(q.bl.v, q.tl.v));
+        const float v1 = std::min((opaque.getMaxY() - 1) / texH, std::max(q.bl.v, q.tl.v));
+        if (u1 <= u0 || v1 <= v0) return {};
+        const auto x = [&](float u) {
+            return q.bl.position.x + (u - q.bl.u) / (q.br.u - q.bl.u) * (q.br.position.x - q.bl.position.x);
+        };
+        const auto y = [&](float v) {
+            return q.bl.position.y + (v - q.bl.v) / (q.tl.v - q.bl.v) * (q.tl.position.y - q.bl.position.y);
+        };
+        x0 = std::min(x(u0), x(u1)), x1 = std::max(x(u0), x(u1));
+        y0 = std::min(y(v0), y(v1)), y1 = std::max(y(v0), y(v1));
+    }
+    return {std::ceil(x0), std::ceil(y0), std::floor(x1), std::floor(y1)};
+}
+
+// The part of an upright quad over the rectangle (x0, y0)-(x1, y1), its texture coordinates
+// following its positions.
+Quad quadPart(const Quad& q, float x0, float y0, float x1, float y1) {
+    const auto u = [&](float x) {
+        return q.bl.u + (x - q.bl.position.x) / (q.br.position.x - q.bl.position.x) * (q.br.u - q.bl.u);
+    };
+    const auto v = [&](float y) {
+        return q.bl.v + (y - q.bl.position.y) / (q.tl.position.y - q.bl.position.y) * (q.tl.v - q.bl.v);
+    };
+    const Color4B c = q.bl.color;
+    return {{{x0, y0}, c, u(x0), v(y0)},
+            {{x1, y0}, c, u(x1), v(y0)},
+            {{x0, y1}, c, u(x0), v(y1)},
+            {{x1, y1}, c, u(x1), v(y1)}};
+}
+
 // With a source that is zero everywhere, these destination factors leave the target as it was.
 bool destinationKeptByClearSource(uint32_t dst) {
     return dst == blend::ONE || dst == blend::ONE_MINUS_SRC_ALPHA || dst == blend::ONE_MINUS_SRC_COLOR;
@@ -175,6 +247,7 @@ struct Renderer::Impl {
         bool nearest = false;  // sampled texel for texel: nearest sampling gives the same pixels
         BlendFunc blend;
         uint32_t first = 0, count = 0;  // quads
+        uint32_t emptied = 0;           // of them, hidden by what was drawn later
         double covered = 0;             // pixels, for the stats if it is dropped
         Texture2D* texture = nullptr;   // retained while queued
         FrameBuffer* target = nullptr;
@@ -235,33 +308,99 @@ struct Renderer::Impl {
         return queueTargets.empty() ? screenQueueTarget() : queueTargets.back();
     }
 
-    // An opaque quad about to cover the whole current target: whatever was queued for this target
-    // before it (and a clear on entering it) can never show. Drawing into nested targets stays.
-    void dropCovered(Stats& stats) {
-        size_t& floor = queueTargets.empty() ? screenCoveredUpTo : queueTargets.back().coveredUpTo;
+    // Walks back over what was queued for the current target since its floor, past drawing into
+    // nested targets; gives the command that entered the target (null for the screen).
+    template <class Visit>
+    Command* walkCurrentTarget(Visit&& visit) {
+        const size_t floor = queueTargets.empty() ? screenCoveredUpTo : queueTargets.back().coveredUpTo;
         int nested = 0;
         for (size_t i = commands.size(); i-- > floor;) {
             Command& c = commands[i];
             if (c.kind == Kind::PopTarget) {
                 ++nested;
             } else if (c.kind == Kind::PushTarget) {
-                if (nested == 0) {
-                    c.hasClear = false;
-                    break;
-                }
+                if (nested == 0) return &c;
                 --nested;
-            } else if (nested == 0 && c.kind == Kind::Draw) {
+            } else if (nested == 0) {
+                visit(c);
+            }
+        }
+        return nullptr;
+    }
+
+    // An opaque quad about to cover the whole current target: whatever was queued for this target
+    // before it (and a clear on entering it) can never show. Drawing into nested targets stays.
+    void dropCovered(Stats& stats) {
+        Command* entry = walkCurrentTarget([&](Command& c) {
+            if (c.kind == Kind::Draw) {
                 // (The counters may have been reset since it was queued.)
-                stats.quads -= std::min(stats.quads, c.count);
-                stats.culled += c.count;
+                stats.quads -= std::min(stats.quads, c.count - c.emptied);
+                stats.culled += c.count - c.emptied;
                 stats.coveredPixels = std::max(0.0, stats.coveredPixels - c.covered);
                 releaseCommand(c);
                 c.kind = Kind::Dropped;
-            } else if (nested == 0 && c.kind == Kind::Clear) {
+            } else if (c.kind == Kind::Clear) {
                 c.kind = Kind::Dropped;
             }
+        });
+        if (entry) entry->hasClear = false;
+        (queueTargets.empty() ? screenCoveredUpTo : queueTargets.back().coveredUpTo) = commands.size();
+    }
+
+    // An opaque rectangle about to be drawn over the current target: quads queued for it before,
+    // wholly inside the rectangle, can never show and are emptied; quads of one plain colour or sampled
+    // texel for texel keep only their parts outside it (the same pixels: their texels stay where
+    // they were). Drawing into nested targets stays.
+    void hideUnder(const PixelRect& o, float width, float height, Stats& stats) {
+        walkCurrentTarget([&](Command& c) {
+            if (c.kind != Kind::Draw) return;
+            for (uint32_t k = c.count; k-- > 0;) hideQuadUnder(c, c.first + k, o, width, height, stats);
+        });
+    }
+    void hideQuadUnder(Command& c, size_t index, const PixelRect& o, float width, float height,
+                       Stats& stats) {
+        const Quad q = quads[index];
+        const auto [minX, minY, maxX, maxY] = bounds(q);
+        if (maxX <= o.x0 || minX >= o.x1 || maxY <= o.y0 || minY >= o.y1 || (maxX <= minX && maxY <= minY))
+            return;
+        const double area = clippedArea(q, width, height);
+        if (minX >= o.x0 && maxX <= o.x1 && minY >= o.y0 && maxY <= o.y1) {
+            // Emptied in place: a quad of no area draws nothing.
+            Quad& gone = quads[index];
+            gone.br.position = gone.tl.position = gone.tr.position = gone.bl.position;
+            stats.quads -= std::min(stats.quads, 1u);
+            ++stats.culled;
+            stats.coveredPixels = std::max(0.0, stats.coveredPixels - area);
+            c.covered = std::max(0.0, c.covered - area);
+            if (++c.emptied == c.count) {
+                releaseCommand(c);
+                c.kind = Kind::Dropped;
+            }
+            return;
         }
-        floor = commands.size();
+        const bool exact = c.nearest || (c.shader == ShaderKind::Color && oneColour(q));
+        const float overlap =
+            (std::min(maxX, o.x1) - std::max(minX, o.x0)) * (std::min(maxY, o.y1) - std::max(minY, o.y0));
+        if (!exact || !oneColour(q) || !uprightWithTexels(q) || overlap < kWorthHiding) return;
+        // What lies below, above, left and right of the rectangle.
+        Quad parts[4];
+        int n = 0;
+        const float midY0 = std::max(minY, o.y0), midY1 = std::min(maxY, o.y1);
+        if (minY < o.y0) parts[n++] = quadPart(q, minX, minY, maxX, o.y0);
+        if (maxY > o.y1) parts[n++] = quadPart(q, minX, o.y1, maxX, maxY);
+        if (minX < o.x0) parts[n++] = quadPart(q, minX, midY0, o.x0, midY1);
+        if (maxX > o.x1) parts[n++] = quadPart(q, o.x1, midY0, maxX, midY1);
+        double kept = 0;
+        for (int p = 0; p < n; ++p) kept += clippedArea(parts[p], width, height);
+        quads[index] = parts[0];
+        quads.insert(quads.begin() + ptrdiff_t(index) + 1, parts + 1, parts + n);
+        const auto added = uint32_t(n - 1);
+        for (Command& d : commands)
+            if (d.kind == Kind::Draw && &d != &c && d.first > index) d.first += added;
+        c.count += added;
+        stats.quads += added;
+        stats.coveredPixels = std::max(0.0, stats.coveredPixels - area + kept);
+        c.covered = std::max(0.0, c.covered - area + kept);
     }
 
     // A render target's visible rectangle (texels, row 0 = world y 0) grows over what lands in it.
@@ -472,14 +611,7 @@ void Renderer::queue(const Quad* quads, size_t count, Texture2D* texture, const 
 
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
-        const float minX =
-            std::min(std::min(q.bl.position.x, q.br.position.x), std::min(q.tl.position.x, q.tr.position.x));
-        const float maxX =
-            std::max(std::max(q.bl.position.x, q.br.position.x), std::max(q.tl.position.x, q.tr.position.x));
-        const float minY =
-            std::min(std::min(q.bl.position.y, q.br.position.y), std::min(q.tl.position.y, q.tr.position.y));
-        const float maxY =
-            std::max(std::max(q.bl.position.y, q.br.position.y), std::max(q.tl.position.y, q.tr.position.y));
+        const auto [minX, minY, maxX, maxY] = bounds(q);
         if (maxX < 0 || maxY < 0 || minX > target.width || minY > target.height || std::isnan(minX) ||
             std::isnan(minY)) {
             ++_stats.culled;
@@ -498,9 +630,18 @@ void Renderer::queue(const Quad* quads, size_t count, Texture2D* texture, const 
         const bool blending =
             !(mayDropBlending &&
               (blend == BlendFunc::DISABLE || (c0.a == 255 && c1.a == 255 && c2.a == 255 && c3.a == 255)));
-        if (!blending && sameColorMask(m.queueMask, kAllChannels) &&
-            coversTarget(q, minX, minY, maxX, maxY, target.width, target.height))
-            m.dropCovered(_stats);
+        const bool coversAll = coversTarget(q, minX, minY, maxX, maxY, target.width, target.height);
+        if (!blending && sameColorMask(m.queueMask, kAllChannels) && coversAll) m.dropCovered(_stats);
+        // Where a picture is opaque, at full opacity under the usual alpha blends it hides what is below.
+        const bool opaqueWhereOpaque =
+            c0.a == 255 && c1.a == 255 && c2.a == 255 && c3.a == 255 &&
+            (blend == BlendFunc::DISABLE || ((blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) &&
+                                             blend.dst == blend::ONE_MINUS_SRC_ALPHA));
+        if (!coversAll && opaqueWhereOpaque && target.unitPixels && shader != ShaderKind::TextureAlphaOnly &&
+            sameColorMask(m.queueMask, kAllChannels) && (shader == ShaderKind::Color ? oneColour(q) : true)) {
+            const PixelRect hidden = opaqueCover(q, shader == ShaderKind::Color ? nullptr : texture);
+            if (hidden.area() >= kWorthHiding) m.hideUnder(hidden, target.width, target.height, _stats);
+        }
         if (target.frameBuffer) Impl::widenVisible(target, minX, minY, maxX, maxY);
         const double covered = clippedArea(q, target.width, target.height) * target.pixelsPerPoint;
         const bool nearest = shader == ShaderKind::TextureColor && texture && texture->isLinear() &&

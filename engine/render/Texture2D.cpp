@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -77,6 +78,7 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _glName = createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
     _uniform = false;
+    _opaqueRect = Rect::ZERO;
     _visibleRect = Rect(0, 0, float(_width), float(_height));
     return true;
 }
@@ -102,9 +104,44 @@ void Texture2D::measureContent(const uint8_t* premultiplied) {
         maxY = y;
     }
     if (_uniform) _uniformColor = {premultiplied[0], premultiplied[1], premultiplied[2], premultiplied[3]};
+    measureOpaqueRect(premultiplied);
     setContentFlags(maxX < 0, allOpaque);
     _visibleRect = maxX < 0 ? Rect::ZERO
                             : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+}
+
+void Texture2D::measureOpaqueRect(const uint8_t* premultiplied) {
+    // Row by row, the run of opaque pixels above each column is a histogram; its largest rectangle
+    // comes from a stack of rising heights.
+    struct Bar {
+        int start, height;
+    };
+    std::vector<int> heights(size_t(_width), 0);
+    std::vector<Bar> rising;
+    rising.reserve(size_t(_width) + 1);
+    long best = 0;
+    _opaqueRect = Rect::ZERO;
+    for (int y = 0; y < _height; ++y) {
+        const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
+        for (int x = 0; x < _width; ++x, alpha += 4)
+            heights[size_t(x)] = *alpha == 255 ? heights[size_t(x)] + 1 : 0;
+        rising.clear();
+        for (int x = 0; x <= _width; ++x) {
+            const int h = x < _width ? heights[size_t(x)] : 0;
+            int start = x;
+            while (!rising.empty() && rising.back().height >= h) {
+                const Bar bar = rising.back();
+                rising.pop_back();
+                if (long(bar.height) * (x - bar.start) > best) {
+                    best = long(bar.height) * (x - bar.start);
+                    _opaqueRect = Rect(float(bar.start), float(y - bar.height + 1), float(x - bar.start),
+                                       float(bar.height));
+                }
+                start = bar.start;
+            }
+            if (h > 0) rising.push_back({start, h});
+        }
+    }
 }
 
 void Texture2D::setAliasTexParameters() {

@@ -50,6 +50,9 @@ public:
     /// renderer draws it as that plain colour.
     bool isUniform() const { return _uniform; }
     const Color4B& getUniformColor() const { return _uniformColor; }
+    /// The largest rectangle (texture pixels from the top left) of fully opaque pixels: whatever a
+    /// sprite covers with it is hidden. Empty for render targets.
+    const Rect& getOpaqueRect() const { return _opaqueRect; }
     /// The smallest rectangle (texture pixels from the top left) holding every pixel that is not fully
     /// transparent: sprites draw only over this part of their picture. The whole texture for render
     /// targets (their content changes), empty for a fully transparent picture.
@@ -62,6 +65,7 @@ public:
 private:
     // The content flags and the visible rectangle of the picture being uploaded.
     void measureContent(const uint8_t* premultiplied);
+    void measureOpaqueRect(const uint8_t* premultiplied);
 
     uint32_t _glName = 0;
     int _width = 0, _height = 0;
@@ -73,6 +77,7 @@ private:
     bool _uniform = false;
     Color4B _uniformColor;
     Rect _visibleRect;
+    Rect _opaqueRect;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <string>
@@ -37,6 +38,17 @@ Texture2D* solidTexture(Color4B premultiplied, int w = 4, int h = 4) {
     texture->initWithImage(image);
     image->release();
     texture->autorelease();
+    return texture;
+}
+
+// A texture made from premultiplied RGBA pixels, top row first.
+RefPtr<Texture2D> textureOf(std::vector<uint8_t> rgba, int w, int h) {
+    auto* image = new Image();
+    image->initWithRawData(std::move(rgba), w, h, true);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithImage(image);
+    image->release();
     return texture;
 }
 
@@ -418,22 +430,9 @@ TEST_F(RenderTest, PicturesOfOneColourDrawTheSamePixelsAsPlainColour) {
         for (int i = 0; i < 64; ++i)
             rgba.insert(rgba.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
         if (oddCorner) rgba[0] = uint8_t(premultiplied.r ^ 1);
-        auto* image = new Image();
-        image->initWithRawData(std::move(rgba), 8, 8, true);
-        RefPtr<Texture2D> texture(new Texture2D());
-        texture->release();
-        texture->initWithImage(image);
-        image->release();
-        return texture;
+        return textureOf(std::move(rgba), 8, 8);
     };
-    RefPtr<Texture2D> background(new Texture2D());
-    background->release();
-    {
-        auto* image = new Image();
-        image->initWithRawData(marginedPicture(), 20, 16, true);
-        background->initWithImage(image);
-        image->release();
-    }
+    RefPtr<Texture2D> background = textureOf(marginedPicture(), 20, 16);
     struct Case {
         const char* name;
         Color4B colour;  // premultiplied
@@ -478,6 +477,78 @@ TEST_F(RenderTest, PicturesOfOneColourDrawTheSamePixelsAsPlainColour) {
     host->step(1);
     EXPECT_EQ(renderer().stats().quads, 2u);
     EXPECT_EQ(renderer().stats().drawCalls, 1u);
+}
+
+TEST_F(RenderTest, WhatAnOpaqueMiddleHidesIsNotDrawnAndThePixelsStay) {
+    const auto pictureOf = [](int w, int h, const std::function<Color4B(int, int)>& pixel) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color4B c = pixel(x, y);
+                rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        return textureOf(std::move(rgba), w, h);
+    };
+    // An 80 × 80 card: a translucent frame six texels wide round an opaque patterned middle.
+    RefPtr<Texture2D> card = pictureOf(80, 80, [](int x, int y) {
+        const bool frame = x < 6 || y < 6 || x >= 74 || y >= 74;
+        return frame ? Color4B{0, 0, 100, 100} : Color4B{uint8_t(x * 3), uint8_t(y * 3), 90, 255};
+    });
+    RefPtr<Texture2D> floor = pictureOf(128, 128, [](int x, int y) {
+        return Color4B{uint8_t(x * 2), uint8_t(255 - y), uint8_t((x ^ y) & 0xff), 255};
+    });
+    RefPtr<Texture2D> plain = pictureOf(4, 4, [](int, int) { return Color4B{30, 160, 60, 255}; });
+    RefPtr<Texture2D> margined = textureOf(marginedPicture(), 20, 16);
+    EXPECT_TRUE(card->getOpaqueRect().equals(Rect(6, 6, 68, 68)));
+
+    struct Case {
+        const char* name;
+        Vec2 cardAt;
+        float cardScale;
+        unsigned hiddenQuads;  // emptied: the small picture wholly under the card's middle
+    };
+    const Case cases[] = {
+        {"card texel for texel", {64, 64}, 1, 1},
+        {"card scaled and sampled linearly", {63.6f, 64.3f}, 1.3f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels[2];
+        Renderer::Stats stats[2];
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = renderer();
+            r.render();
+            r.resetStats();
+            RenderTexture* rt = RenderTexture::create(128, 128);
+            rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
+            spriteOver(floor.get(), 0, 0, 128, 128)->visit();                   // texel for texel: cut round
+            spriteOver(plain.get(), 10, 40, 70, 50)->visit();                   // plain colour: cut round
+            Sprite* linear = spriteOver(margined.get(), 70.3f, 20.6f, 50, 40);  // sampled linearly: stays
+            linear->visit();
+            Sprite* small = spriteOver(margined.get(), 55.2f, 58.7f, 20, 14);  // wholly under: emptied
+            small->visit();
+            if (i == 1) {
+                // The reference: the card goes out in a later batch, so nothing queued is looked under.
+                rt->end();
+                r.render();
+                rt->begin();
+            }
+            Sprite* top = Sprite::createWithTexture(card.get());
+            top->setPosition(c.cardAt);
+            top->setScale(c.cardScale);
+            top->visit();
+            rt->end();
+            r.render();
+            stats[i] = r.stats();
+            RefPtr<Image> image(rt->newImage(true));
+            image->release();
+            pixels[i] = image->getData();
+        }
+        EXPECT_EQ(pixels[0], pixels[1]);
+        EXPECT_EQ(stats[0].culled, stats[1].culled + c.hiddenQuads);
+        EXPECT_LT(stats[0].coveredPixels, stats[1].coveredPixels - 60.0 * 60.0);
+        EXPECT_EQ(stats[0].drawCalls, stats[1].drawCalls);
+    }
 }
 
 TEST_F(RenderTest, RenderTexturesShowOnlyWhatWasDrawnIntoThem) {
