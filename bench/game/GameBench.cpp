@@ -235,18 +235,23 @@ void balloonMoment(Bench& bench, desktop::Host& host) {
 
 // ---- The studio: painting with the brush it opens with and with its biggest brush
 
-/// The brush whose picture has the most visible pixels (the biggest stamp), from 1.
-int biggestBrush() {
-    int best = 1;
-    float bestArea = 0;
+std::string brushPicture(int brush) {
+    return "Main_Brush_" + std::to_string(brush) + ".png";
+}
+
+struct Brush {
+    int number = 0;  // from 1; 0 for none
+    Size visible;    // the stamp's visible pixels
+};
+
+/// The brush whose picture has the most visible pixels: the biggest stamp.
+Brush biggestBrush() {
+    Brush best;
     for (int k = 1; k <= 12; ++k) {
-        Texture2D* texture = TextureCache::getInstance().addImage("Main_Brush_" + std::to_string(k) + ".png");
+        const Texture2D* texture = TextureCache::getInstance().addImage(brushPicture(k));
         if (!texture) continue;
-        const Rect visible = texture->getVisibleRect();
-        if (visible.size.width * visible.size.height > bestArea) {
-            bestArea = visible.size.width * visible.size.height;
-            best = k;
-        }
+        const Size visible = texture->getVisibleRect().size;
+        if (visible.width * visible.height > best.visible.width * best.visible.height) best = {k, visible};
     }
     return best;
 }
@@ -271,8 +276,8 @@ bool chooseBrush(Bench& bench, desktop::Host& host, Design& studio, int brush) {
     }
     host.tap(worldCentre(button));
     bench.wait(0.3f);
-    const std::string picture = "Main_Brush_" + std::to_string(brush) + ".png";
-    return studio.getBrushTemplate()->getTexture() == TextureCache::getInstance().getTextureForKey(picture);
+    return studio.getBrushTemplate()->getTexture() ==
+           TextureCache::getInstance().getTextureForKey(brushPicture(brush));
 }
 
 /// The stroke across the canvas, a move every frame.
@@ -361,12 +366,14 @@ int main(int argc, char** argv) {
     strokes.push_back(studioStrokes(bench, host, "its first brush"));
     bench.script(take(onwards, "home", false));  // a stroke, a sticker, the clear button
     if (Design* studio = runningScreen<Design>()) {
-        const int brush = biggestBrush();
-        const std::string name = "biggest brush (" + std::to_string(brush) + ")";
-        if (chooseBrush(bench, host, *studio, brush))
+        const Brush brush = biggestBrush();
+        const std::string name = "biggest brush (" + std::to_string(brush.number) + ", " +
+                                 std::to_string(int(brush.visible.width)) + " x " +
+                                 std::to_string(int(brush.visible.height)) + " px)";
+        if (brush.number > 0 && chooseBrush(bench, host, *studio, brush.number))
             strokes.push_back(studioStrokes(bench, host, name));
         else
-            std::fprintf(stderr, "bench: the studio did not take brush %d\n", brush);
+            std::fprintf(stderr, "bench: the studio did not take brush %d\n", brush.number);
     }
     bench.script(onwards);  // home
     bench.measure("main screen, back home", {}, std::min(frames, 120));
