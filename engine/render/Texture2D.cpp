@@ -104,38 +104,47 @@ void Texture2D::measureContent(const uint8_t* premultiplied) {
         maxY = y;
     }
     if (_uniform) _uniformColor = {premultiplied[0], premultiplied[1], premultiplied[2], premultiplied[3]};
-    measureOpaqueRect(premultiplied);
+    _opaqueRect = allOpaque ? Rect(0, 0, float(_width), float(_height)) : Rect::ZERO;
+    if (!allOpaque && maxX >= 0) measureOpaqueRect(premultiplied);
     setContentFlags(maxX < 0, allOpaque);
     _visibleRect = maxX < 0 ? Rect::ZERO
                             : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 void Texture2D::measureOpaqueRect(const uint8_t* premultiplied) {
-    // Row by row, the run of opaque pixels above each column is a histogram; its largest rectangle
-    // comes from a stack of rising heights.
+    // Over blocks of 4 × 4 pixels (a block counts when all its pixels are opaque), row by row: the
+    // run of opaque blocks above each column is a histogram, its largest rectangle comes from a stack
+    // of rising heights.
+    constexpr int kBlock = 4;
+    const int columns = _width / kBlock, rows = _height / kBlock;
     struct Bar {
         int start, height;
     };
-    std::vector<int> heights(size_t(_width), 0);
+    std::vector<int> heights(size_t(columns), 0);
+    std::vector<uint8_t> opaqueBlocks(static_cast<size_t>(columns));
     std::vector<Bar> rising;
-    rising.reserve(size_t(_width) + 1);
+    rising.reserve(size_t(columns) + 1);
     long best = 0;
-    _opaqueRect = Rect::ZERO;
-    for (int y = 0; y < _height; ++y) {
-        const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
-        for (int x = 0; x < _width; ++x, alpha += 4)
-            heights[size_t(x)] = *alpha == 255 ? heights[size_t(x)] + 1 : 0;
+    for (int row = 0; row < rows; ++row) {
+        std::fill(opaqueBlocks.begin(), opaqueBlocks.end(), uint8_t(1));
+        for (int y = row * kBlock; y < (row + 1) * kBlock; ++y) {
+            const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
+            for (int x = 0; x < columns * kBlock; ++x, alpha += 4)
+                if (*alpha != 255) opaqueBlocks[size_t(x / kBlock)] = 0;
+        }
+        for (int c = 0; c < columns; ++c)
+            heights[size_t(c)] = opaqueBlocks[size_t(c)] ? heights[size_t(c)] + 1 : 0;
         rising.clear();
-        for (int x = 0; x <= _width; ++x) {
-            const int h = x < _width ? heights[size_t(x)] : 0;
-            int start = x;
+        for (int c = 0; c <= columns; ++c) {
+            const int h = c < columns ? heights[size_t(c)] : 0;
+            int start = c;
             while (!rising.empty() && rising.back().height >= h) {
                 const Bar bar = rising.back();
                 rising.pop_back();
-                if (long(bar.height) * (x - bar.start) > best) {
-                    best = long(bar.height) * (x - bar.start);
-                    _opaqueRect = Rect(float(bar.start), float(y - bar.height + 1), float(x - bar.start),
-                                       float(bar.height));
+                if (long(bar.height) * (c - bar.start) > best) {
+                    best = long(bar.height) * (c - bar.start);
+                    _opaqueRect = Rect(float(bar.start * kBlock), float((row - bar.height + 1) * kBlock),
+                                       float((c - bar.start) * kBlock), float(bar.height * kBlock));
                 }
                 start = bar.start;
             }

@@ -489,9 +489,9 @@ TEST_F(RenderTest, WhatAnOpaqueMiddleHidesIsNotDrawnAndThePixelsStay) {
             }
         return textureOf(std::move(rgba), w, h);
     };
-    // An 80 × 80 card: a translucent frame six texels wide round an opaque patterned middle.
-    RefPtr<Texture2D> card = pictureOf(80, 80, [](int x, int y) {
-        const bool frame = x < 6 || y < 6 || x >= 74 || y >= 74;
+    // A 96 × 96 card: a translucent frame six texels wide round an opaque patterned middle.
+    RefPtr<Texture2D> card = pictureOf(96, 96, [](int x, int y) {
+        const bool frame = x < 6 || y < 6 || x >= 90 || y >= 90;
         return frame ? Color4B{0, 0, 100, 100} : Color4B{uint8_t(x * 3), uint8_t(y * 3), 90, 255};
     });
     RefPtr<Texture2D> floor = pictureOf(128, 128, [](int x, int y) {
@@ -499,7 +499,7 @@ TEST_F(RenderTest, WhatAnOpaqueMiddleHidesIsNotDrawnAndThePixelsStay) {
     });
     RefPtr<Texture2D> plain = pictureOf(4, 4, [](int, int) { return Color4B{30, 160, 60, 255}; });
     RefPtr<Texture2D> margined = textureOf(marginedPicture(), 20, 16);
-    EXPECT_TRUE(card->getOpaqueRect().equals(Rect(6, 6, 68, 68)));
+    EXPECT_TRUE(card->getOpaqueRect().equals(Rect(8, 8, 80, 80))) << "in whole blocks of 4 × 4";
 
     struct Case {
         const char* name;
@@ -523,7 +523,7 @@ TEST_F(RenderTest, WhatAnOpaqueMiddleHidesIsNotDrawnAndThePixelsStay) {
             rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
             spriteOver(floor.get(), 0, 0, 128, 128)->visit();                   // texel for texel: cut round
             spriteOver(plain.get(), 10, 40, 70, 50)->visit();                   // plain colour: cut round
-            Sprite* linear = spriteOver(margined.get(), 70.3f, 20.6f, 50, 40);  // sampled linearly: stays
+            Sprite* linear = spriteOver(margined.get(), 90.3f, 20.6f, 50, 40);  // sampled linearly: stays
             linear->visit();
             Sprite* small = spriteOver(margined.get(), 55.2f, 58.7f, 20, 14);  // wholly under: emptied
             small->visit();
