@@ -280,17 +280,17 @@ bool chooseBrush(Bench& bench, desktop::Host& host, Design& studio, int brush) {
            TextureCache::getInstance().getTextureForKey(brushPicture(brush));
 }
 
-/// The stroke across the canvas, a move every frame.
+/// The stroke across the canvas and back, a move of about six points every frame.
 Vec2 studioStroke(int i) {
-    return {60.f + float(i % 120) * 5.5f, 300.f + float(i % 120) * 3.f};
+    return {385.f + 325.f * sweep(i, 240), 480.f + 180.f * sweep(i, 240)};
 }
 
 std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& brush) {
-    host.down(0, {60, 300});
+    host.down(0, studioStroke(0));
     const Row& row = bench.measure("studio, " + brush + ", stroke across", [&](int i) {
         host.move({{0, studioStroke(i)}});
     });
-    host.up(0, {700, 660});
+    host.up(0, studioStroke(int(row.ms.size()) - 1));
     const MoveFigures across = bench.oneMove({40, 200}, {730, 800});
     const MoveFigures short300 = bench.oneMove({200, 400}, {500, 400});
     return strokeLine("studio stroke, " + brush, row, across, "across the screen", short300);
