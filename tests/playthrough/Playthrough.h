@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,11 +65,25 @@ inline int journalCount(const json& dump, const std::string& operation) {
     return n;
 }
 
-// The board's twelve rows, in order, by the flag each one ticks.
-inline const char* const kFlags[] = {"var_CB_injection",  "var_CB_spray",      "var_CB_drayer",
-                                     "var_CB_germspinch", "var_CB_pusremover", "var_CB_cutton",
-                                     "var_CB_ice",        "var_CB_cream",      "var_CB_fingerspray",
-                                     "var_CB_bandage",    "var_CB_plaster",    "var_CB_xray"};
+// The board's twelve rows in its own order: the flag each one ticks, the flag's value once the job is
+// done, and where the row's tick sits.
+struct BoardRow {
+    const char* flag;
+    int done;
+    float x, y;
+};
+inline constexpr BoardRow kBoardRows[] = {
+    {"var_CB_injection", 1, 151, 647},   {"var_CB_spray", 1, 151, 589},
+    {"var_CB_drayer", 1, 151, 531},      {"var_CB_germspinch", 1, 151, 476},
+    {"var_CB_pusremover", 1, 151, 422},  {"var_CB_cutton", 1, 151, 364},
+    {"var_CB_ice", 1, 453, 647},         {"var_CB_cream", 2, 453, 589},
+    {"var_CB_fingerspray", 2, 453, 531}, {"var_CB_bandage", 1, 453, 476},
+    {"var_CB_plaster", 1, 453, 422},     {"var_CB_xray", 1, 453, 364}};
+
+// The board open full size: exactly the jobs named in `done` are booked with their done value (the
+// others not at all), each shows its tick and no other row does, and the bar has grown a twelfth for
+// each.
+void expectBoard(const json& board, const std::set<std::string>& done);
 
 // Each stage's checks; a failed check names the dump it read.
 void checkFrontScreens(const Case& c, const PlayedRun& run);

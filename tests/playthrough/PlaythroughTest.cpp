@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Playthrough.h"
@@ -49,7 +50,7 @@ void checkFrontScreens(const Case& c, const PlayedRun& run) {
 
     const json selection = run.dump("selection");
     EXPECT_EQ(selection["screen_class"], "Level_Screen");
-    for (const char* flag : kFlags) EXPECT_EQ(selection["state"][flag], 0) << flag;
+    for (const BoardRow& row : kBoardRows) EXPECT_EQ(selection["state"][row.flag], 0) << row.flag;
 
     if (c.patient == 4) {
         // The locked leg asked for the video and was paid at once.
@@ -62,6 +63,24 @@ void checkFrontScreens(const Case& c, const PlayedRun& run) {
         EXPECT_EQ(back["screen_class"], "Level_Screen");
         EXPECT_GE(journalCount(back, "ShowFullScreenAd"), 1);
     }
+}
+
+void expectBoard(const json& board, const std::set<std::string>& done) {
+    EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
+    const std::vector<json> ticks = all(board, "NB_right.png");
+    ASSERT_EQ(ticks.size(), 12u);
+    for (const BoardRow& row : kBoardRows) {
+        SCOPED_TRACE(row.flag);
+        const bool booked = done.count(row.flag) > 0;
+        EXPECT_EQ(board["state"][row.flag], booked ? row.done : 0);
+        const json* tick = nullptr;
+        for (const json& t : ticks)
+            if (std::abs(t["x"].get<float>() - row.x) < 1 && std::abs(t["y"].get<float>() - row.y) < 1)
+                tick = &t;
+        ASSERT_NE(tick, nullptr) << "no tick where the row's tick sits";
+        EXPECT_EQ((*tick)["opacity"].get<int>() > 0, booked);
+    }
+    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(done.size()), 1e-3);
 }
 
 TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {

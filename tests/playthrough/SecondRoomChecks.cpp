@@ -168,19 +168,6 @@ bool playing(const json& dump, const std::string& effect) {
     return false;
 }
 
-// The board's twelve rows: the flag each ticks, its done value, and where its tick sits.
-struct BoardRow {
-    const char* flag;
-    int done;
-    float x, y;
-};
-constexpr BoardRow kBoardRows[] = {{"var_CB_injection", 1, 151, 647},   {"var_CB_spray", 1, 151, 589},
-                                   {"var_CB_drayer", 1, 151, 531},      {"var_CB_germspinch", 1, 151, 476},
-                                   {"var_CB_pusremover", 1, 151, 422},  {"var_CB_cutton", 1, 151, 364},
-                                   {"var_CB_ice", 1, 453, 647},         {"var_CB_cream", 2, 453, 589},
-                                   {"var_CB_fingerspray", 2, 453, 531}, {"var_CB_bandage", 1, 453, 476},
-                                   {"var_CB_plaster", 1, 453, 422},     {"var_CB_xray", 1, 453, 364}};
-
 // Where the healthy nail of each toe comes back at the finish (on the leg layer).
 constexpr float kNailBack[5][2] = {{558, 729}, {390, 739}, {266, 645}, {152, 547}, {68, 453}};
 
@@ -213,24 +200,6 @@ Balloons balloons(const json& dump) {
     return b;
 }
 
-void checkBoard(const json& board) {
-    std::vector<json> ticks = all(board, "NB_right.png");
-    ASSERT_EQ(ticks.size(), 12u);
-    int ticked = 0;
-    for (const BoardRow& row : kBoardRows) {
-        SCOPED_TRACE(row.flag);
-        const json* tick = nullptr;
-        for (const json& t : ticks)
-            if (std::abs(t["x"].get<float>() - row.x) < 1 && std::abs(t["y"].get<float>() - row.y) < 1)
-                tick = &t;
-        ASSERT_NE(tick, nullptr);
-        const bool done = board["state"][row.flag] == row.done;
-        EXPECT_EQ((*tick)["opacity"].get<int>() > 0, done);
-        ticked += done;
-    }
-    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(ticked), 1e-3);
-}
-
 }  // namespace
 
 void checkSecondRoom(const Case& c, const PlayedRun& run) {
@@ -250,7 +219,9 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     const json board = run.dump("second_room_board");
     EXPECT_EQ(board["state"]["var_CB_cream"], 2);
     EXPECT_EQ(board["state"]["var_CB_plaster"], 1);
-    checkBoard(board);
+    std::set<std::string> every;
+    for (const BoardRow& row : kBoardRows) every.insert(row.flag);
+    expectBoard(board, every);
 
     // A tap on the cast opens the designer: its board over the room, the ten bottles in two rows,
     // the three buttons risen; the paint button and the board's pad are out of use.

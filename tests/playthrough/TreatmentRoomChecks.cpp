@@ -36,23 +36,6 @@ size_t starBursts(const json& dump) {
     return all(dump, "starsExplosion.plist").size();
 }
 
-// The board open full size, a tick shown on exactly the given rows (0 to 11) and the bar grown by a
-// twelfth for each.
-void expectBoard(const json& board, const std::set<size_t>& ticked) {
-    EXPECT_EQ(board["screen_class"], "Playarea1");
-    EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
-    std::vector<json> ticks;
-    find(board["scene"], "NB_right.png", &ticks);
-    ASSERT_EQ(ticks.size(), 12u);
-    for (size_t row = 0; row < ticks.size(); ++row) {
-        if (ticked.count(row))
-            EXPECT_GT(ticks[row]["opacity"], 0) << "row " << row + 1 << " (" << kFlags[row] << ")";
-        else
-            EXPECT_EQ(ticks[row]["opacity"], 0) << "row " << row + 1 << " (" << kFlags[row] << ")";
-    }
-    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(ticked.size()), 1e-3);
-}
-
 // Where the syringe's body snaps to on each toe.
 constexpr float kSyringeOnToe[5][2] = {{323, 709}, {241, 574}, {233, 564}, {341, 646}, {290, 557}};
 
@@ -111,7 +94,7 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
 
     // The board opens full size with ticks for exactly those three rows (the first three), and folds
     // back.
-    expectBoard(run.dump("board"), {0, 1, 2});
+    expectBoard(run.dump("board"), {"var_CB_injection", "var_CB_spray", "var_CB_drayer"});
     const json closed = run.dump("board_closed");
     EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
 
@@ -142,7 +125,8 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     for (const json& fork : forks) EXPECT_TRUE(offScreen(fork)) << fork["box"];
     for (const json& skin : all(splinters, "playarea_fork_skin.png")) EXPECT_EQ(skin["scaleY"], 0);
     EXPECT_EQ(starBursts(splinters), starBursts(pus) + 1);
-    for (const char* flag : kFlags) EXPECT_EQ(splinters["state"][flag], pus["state"][flag]) << flag;
+    for (const BoardRow& row : kBoardRows)
+        EXPECT_EQ(splinters["state"][row.flag], pus["state"][row.flag]) << row.flag;
 
     // The three blue germs, pulled off by hand, likewise; the stars burst once for them.
     const json blue = run.dump("blue_germs");
@@ -150,7 +134,8 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     ASSERT_EQ(blueGerms.size(), 3u);
     for (const json& germ : blueGerms) EXPECT_TRUE(offScreen(germ)) << germ["box"];
     EXPECT_EQ(starBursts(blue), starBursts(splinters) + 1);
-    for (const char* flag : kFlags) EXPECT_EQ(blue["state"][flag], splinters["state"][flag]) << flag;
+    for (const BoardRow& row : kBoardRows)
+        EXPECT_EQ(blue["state"][row.flag], splinters["state"][row.flag]) << row.flag;
 
     // The cotton takes both blood drops away and the ice the swelling; both are booked.
     EXPECT_EQ(run.dump("cotton")["state"]["var_CB_cutton"], 1);
@@ -171,16 +156,11 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
 
     // With the whole room done the board ticks every row the room books, the second room's cream
     // and cast not yet.
-    const json done = run.dump("board_done");
-    std::set<size_t> booked;
-    for (size_t row = 0; row < 12; ++row) {
-        const std::string flag = kFlags[row];
-        const bool secondRoom = flag == "var_CB_cream" || flag == "var_CB_plaster";
-        const int doneValue = flag == "var_CB_fingerspray" ? 2 : 1;
-        EXPECT_EQ(done["state"][flag], secondRoom ? 0 : doneValue) << flag;
-        if (!secondRoom) booked.insert(row);
-    }
-    expectBoard(done, booked);
+    std::set<std::string> booked;
+    for (const BoardRow& row : kBoardRows) booked.insert(row.flag);
+    booked.erase("var_CB_cream");
+    booked.erase("var_CB_plaster");
+    expectBoard(run.dump("board_done"), booked);
 }
 
 }  // namespace playthrough
