@@ -1,11 +1,13 @@
 // The backend without a sound device. Time is counted in AudioEngine::update() calls, one per frame of
 // 1/60 s: a sound that does not loop ends after the length its file's header gives (one second when
-// the header gives none), paused time not counted. Lengths are read once per file.
+// the header gives none), paused time not counted. Lengths are read once per file, from the file's own
+// header where it tells (the game's sounds all do), else through FFmpeg.
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/SoundLength.h"
 
 namespace eng::audio {
 
@@ -65,7 +67,8 @@ private:
     long framesOf(const std::string& path) {
         auto it = _frames.find(path);
         if (it != _frames.end()) return it->second;
-        double seconds = probeDuration(path);
+        double seconds = headerLength(path);
+        if (!(seconds > 0)) seconds = probeDuration(path);
         if (!(seconds > 0)) seconds = kUnknownLengthSeconds;
         long frames = std::max(1L, std::lround(std::ceil(seconds / kFrameSeconds - 1e-6)));
         _frames.emplace(path, frames);

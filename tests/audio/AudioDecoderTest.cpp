@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/storage/FileUtils.h"
 #include "tests/storage/LogCapture.h"
 
 namespace {
@@ -22,12 +26,24 @@ bool ffmpegLoaded() {
 }  // namespace
 
 // FFmpeg and the hundred-odd libraries behind it cost start-up time and memory: they come in with the
-// first sound that needs them, not with the process.
+// first sound that needs them, not with the process, and a run without a sound device plays every
+// sound of the game without them.
 TEST(AudioDecoder, FfmpegLoadsWithTheFirstSoundThatNeedsIt) {
     // This test itself counts as passed so far.
     const auto* run = ::testing::UnitTest::GetInstance();
     if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 1)
         GTEST_SKIP() << "only meaningful as the first test of its process (as CTest runs it)";
+    EXPECT_FALSE(ffmpegLoaded());
+    eng::FileUtils::getInstance().setSearchPaths({ENG_RESOURCES_DIR});
+    eng::AudioEngine::useSilentBackend();
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    for (const auto& entry : std::filesystem::directory_iterator(ENG_RESOURCES_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".mp3" || ext == ".m4a") {
+            EXPECT_NE(audio.playEffect(entry.path().filename().string()), 0u) << entry.path();
+        }
+    }
+    eng::AudioEngine::destroyInstance();
     EXPECT_FALSE(ffmpegLoaded());
     EXPECT_GT(eng::audio::probeDuration(kData + "tone.m4a"), 0);
     EXPECT_TRUE(ffmpegLoaded());
