@@ -189,13 +189,12 @@ bool oneColour(const Quad& q) {
 }
 
 // The whole pixels an upright quad at full opacity covers with opaque pixels: the whole quad for a
-// plain colour, the picture's opaque rectangle less a texel of linear fringe for a picture.
-PixelRect opaqueCover(const Quad& q, const Texture2D* texture) {
+// plain colour, one of the picture's opaque rectangles less a texel of linear fringe for a picture.
+PixelRect opaqueCover(const Quad& q, const Texture2D* texture, const Rect& opaque) {
     if (!uprightWithTexels(q)) return {};
     float x0 = std::min(q.bl.position.x, q.br.position.x), x1 = std::max(q.bl.position.x, q.br.position.x);
     float y0 = std::min(q.bl.position.y, q.tl.position.y), y1 = std::max(q.bl.position.y, q.tl.position.y);
     if (texture) {
-        const Rect& opaque = texture->getOpaqueRect();
         const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
         const float u0 = std::max((opaque.getMinX() + 1) / texW, std::min(q.bl.u, q.br.u));
         const float u1 = std::min((opaque.getMaxX() - 1) / texW, std::max(q.bl.u, q.br.u));
@@ -639,8 +638,16 @@ void Renderer::queue(const Quad* quads, size_t count, Texture2D* texture, const 
                                              blend.dst == blend::ONE_MINUS_SRC_ALPHA));
         if (!coversAll && opaqueWhereOpaque && target.unitPixels && shader != ShaderKind::TextureAlphaOnly &&
             sameColorMask(m.queueMask, kAllChannels) && (shader == ShaderKind::Color ? oneColour(q) : true)) {
-            const PixelRect hidden = opaqueCover(q, shader == ShaderKind::Color ? nullptr : texture);
-            if (hidden.area() >= kWorthHiding) m.hideUnder(hidden, target.width, target.height, _stats);
+            if (shader == ShaderKind::Color) {
+                const PixelRect hidden = opaqueCover(q, nullptr, Rect::ZERO);
+                if (hidden.area() >= kWorthHiding) m.hideUnder(hidden, target.width, target.height, _stats);
+            } else {
+                for (const Rect& opaque : texture->getOpaqueRects()) {
+                    const PixelRect hidden = opaqueCover(q, texture, opaque);
+                    if (hidden.area() >= kWorthHiding)
+                        m.hideUnder(hidden, target.width, target.height, _stats);
+                }
+            }
         }
         if (target.frameBuffer) Impl::widenVisible(target, minX, minY, maxX, maxY);
         const double covered = clippedArea(q, target.width, target.height) * target.pixelsPerPoint;

@@ -78,7 +78,7 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _glName = createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
     _uniform = false;
-    _opaqueRect = Rect::ZERO;
+    _opaqueRects.fill(Rect::ZERO);
     _visibleRect = Rect(0, 0, float(_width), float(_height));
     return true;
 }
@@ -104,52 +104,64 @@ void Texture2D::measureContent(const uint8_t* premultiplied) {
         maxY = y;
     }
     if (_uniform) _uniformColor = {premultiplied[0], premultiplied[1], premultiplied[2], premultiplied[3]};
-    _opaqueRect = allOpaque ? Rect(0, 0, float(_width), float(_height)) : Rect::ZERO;
-    if (!allOpaque && maxX >= 0) measureOpaqueRect(premultiplied);
+    _opaqueRects.fill(Rect::ZERO);
+    if (allOpaque) _opaqueRects[0] = Rect(0, 0, float(_width), float(_height));
+    if (!allOpaque && maxX >= 0) measureOpaqueRects(premultiplied);
     setContentFlags(maxX < 0, allOpaque);
     _visibleRect = maxX < 0 ? Rect::ZERO
                             : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
-void Texture2D::measureOpaqueRect(const uint8_t* premultiplied) {
-    // Over blocks of 4 × 4 pixels (a block counts when all its pixels are opaque), row by row: the
-    // run of opaque blocks above each column is a histogram, its largest rectangle comes from a stack
-    // of rising heights.
+void Texture2D::measureOpaqueRects(const uint8_t* premultiplied) {
+    // Over blocks of 4 × 4 pixels (a block counts when all its pixels are opaque). The largest
+    // rectangle of opaque blocks, row by row: the run of opaque blocks above each column is a
+    // histogram, its largest rectangle comes from a stack of rising heights. Then the next largest
+    // among the blocks left, while they are worth it.
     constexpr int kBlock = 4;
+    constexpr long kFewestBlocks = 64;
     const int columns = _width / kBlock, rows = _height / kBlock;
+    std::vector<uint8_t> blocks(size_t(columns) * size_t(rows), 1);
+    for (int y = 0; y < rows * kBlock; ++y) {
+        const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
+        uint8_t* row = &blocks[size_t(y / kBlock) * size_t(columns)];
+        for (int x = 0; x < columns * kBlock; ++x, alpha += 4)
+            if (*alpha != 255) row[x / kBlock] = 0;
+    }
     struct Bar {
         int start, height;
     };
-    std::vector<int> heights(size_t(columns), 0);
-    std::vector<uint8_t> opaqueBlocks(static_cast<size_t>(columns));
+    std::vector<int> heights(static_cast<size_t>(columns));
     std::vector<Bar> rising;
     rising.reserve(size_t(columns) + 1);
-    long best = 0;
-    for (int row = 0; row < rows; ++row) {
-        std::fill(opaqueBlocks.begin(), opaqueBlocks.end(), uint8_t(1));
-        for (int y = row * kBlock; y < (row + 1) * kBlock; ++y) {
-            const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
-            for (int x = 0; x < columns * kBlock; ++x, alpha += 4)
-                if (*alpha != 255) opaqueBlocks[size_t(x / kBlock)] = 0;
-        }
-        for (int c = 0; c < columns; ++c)
-            heights[size_t(c)] = opaqueBlocks[size_t(c)] ? heights[size_t(c)] + 1 : 0;
-        rising.clear();
-        for (int c = 0; c <= columns; ++c) {
-            const int h = c < columns ? heights[size_t(c)] : 0;
-            int start = c;
-            while (!rising.empty() && rising.back().height >= h) {
-                const Bar bar = rising.back();
-                rising.pop_back();
-                if (long(bar.height) * (c - bar.start) > best) {
-                    best = long(bar.height) * (c - bar.start);
-                    _opaqueRect = Rect(float(bar.start * kBlock), float((row - bar.height + 1) * kBlock),
-                                       float((c - bar.start) * kBlock), float(bar.height * kBlock));
+    for (Rect& found : _opaqueRects) {
+        long best = 0;
+        int bestX = 0, bestY = 0, bestW = 0, bestH = 0;
+        std::fill(heights.begin(), heights.end(), 0);
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* row = &blocks[size_t(r) * size_t(columns)];
+            for (int c = 0; c < columns; ++c) heights[size_t(c)] = row[c] ? heights[size_t(c)] + 1 : 0;
+            rising.clear();
+            for (int c = 0; c <= columns; ++c) {
+                const int h = c < columns ? heights[size_t(c)] : 0;
+                int start = c;
+                while (!rising.empty() && rising.back().height >= h) {
+                    const Bar bar = rising.back();
+                    rising.pop_back();
+                    if (long(bar.height) * (c - bar.start) > best) {
+                        best = long(bar.height) * (c - bar.start);
+                        bestX = bar.start, bestY = r - bar.height + 1, bestW = c - bar.start,
+                        bestH = bar.height;
+                    }
+                    start = bar.start;
                 }
-                start = bar.start;
+                if (h > 0) rising.push_back({start, h});
             }
-            if (h > 0) rising.push_back({start, h});
         }
+        if (best < kFewestBlocks) break;
+        found =
+            Rect(float(bestX * kBlock), float(bestY * kBlock), float(bestW * kBlock), float(bestH * kBlock));
+        for (int r = bestY; r < bestY + bestH; ++r)
+            std::fill_n(&blocks[size_t(r) * size_t(columns) + size_t(bestX)], bestW, uint8_t(0));
     }
 }
 

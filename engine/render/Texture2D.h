@@ -1,6 +1,7 @@
 // A GL texture made from a premultiplied RGBA8 picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,9 +51,9 @@ public:
     /// renderer draws it as that plain colour.
     bool isUniform() const { return _uniform; }
     const Color4B& getUniformColor() const { return _uniformColor; }
-    /// The largest rectangle (texture pixels from the top left) of fully opaque pixels: whatever a
-    /// sprite covers with it is hidden. Empty for render targets.
-    const Rect& getOpaqueRect() const { return _opaqueRect; }
+    /// Rectangles (texture pixels from the top left, apart, the largest first, empty ones unused) of
+    /// fully opaque pixels: whatever a sprite covers with them is hidden. None for render targets.
+    const std::array<Rect, 3>& getOpaqueRects() const { return _opaqueRects; }
     /// The smallest rectangle (texture pixels from the top left) holding every pixel that is not fully
     /// transparent: sprites draw only over this part of their picture. The whole texture for render
     /// targets (their content changes), empty for a fully transparent picture.
@@ -65,7 +66,7 @@ public:
 private:
     // The content flags and the visible rectangle of the picture being uploaded.
     void measureContent(const uint8_t* premultiplied);
-    void measureOpaqueRect(const uint8_t* premultiplied);
+    void measureOpaqueRects(const uint8_t* premultiplied);
 
     uint32_t _glName = 0;
     int _width = 0, _height = 0;
@@ -77,7 +78,7 @@ private:
     bool _uniform = false;
     Color4B _uniformColor;
     Rect _visibleRect;
-    Rect _opaqueRect;
+    std::array<Rect, 3> _opaqueRects;
 };
 
 }  // namespace eng

@@ -499,7 +499,15 @@ TEST_F(RenderTest, WhatAnOpaqueMiddleHidesIsNotDrawnAndThePixelsStay) {
     });
     RefPtr<Texture2D> plain = pictureOf(4, 4, [](int, int) { return Color4B{30, 160, 60, 255}; });
     RefPtr<Texture2D> margined = textureOf(marginedPicture(), 20, 16);
-    EXPECT_TRUE(card->getOpaqueRect().equals(Rect(8, 8, 80, 80))) << "in whole blocks of 4 × 4";
+    EXPECT_TRUE(card->getOpaqueRects()[0].equals(Rect(8, 8, 80, 80))) << "in whole blocks of 4 × 4";
+    // Two opaque squares apart, the larger first; nothing else.
+    RefPtr<Texture2D> pair = pictureOf(100, 40, [](int x, int y) {
+        const bool opaque = (x >= 4 && x < 44 && y >= 0 && y < 40) || (x >= 60 && x < 92 && y >= 4 && y < 36);
+        return opaque ? Color4B{200, 0, 0, 255} : Color4B{0, 0, 0, 0};
+    });
+    EXPECT_TRUE(pair->getOpaqueRects()[0].equals(Rect(4, 0, 40, 40)));
+    EXPECT_TRUE(pair->getOpaqueRects()[1].equals(Rect(60, 4, 32, 32)));
+    EXPECT_TRUE(pair->getOpaqueRects()[2].equals(Rect::ZERO));
 
     struct Case {
         const char* name;
