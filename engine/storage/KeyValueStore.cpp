@@ -14,6 +14,8 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -192,8 +194,25 @@ struct KeyValueStore::Impl {
     }
 
     void set(const std::string& key, Value value) {
+        // Setting what is stored already leaves the file as it is, so the flush after it has nothing to
+        // commit: start-up sets the same keys on every launch, each followed by a flush, and each
+        // commit costs the storage several syncs.
+        if (auto it = values.find(key); it != values.end() && sameValue(it->second, value)) return;
         values[key] = std::move(value);
         pending.insert(key);
+    }
+
+    // Same type and the same bits (so 0.0 and -0.0 stay apart).
+    static bool sameValue(const Value& a, const Value& b) {
+        if (a.index() != b.index()) return false;
+        return std::visit(
+            [&b](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                const T& y = std::get<T>(b);
+                if constexpr (std::is_floating_point_v<T>) return std::memcmp(&x, &y, sizeof x) == 0;
+                return x == y;
+            },
+            a);
     }
 
     template <class T>

@@ -1,8 +1,9 @@
 // The persistent key-value store, shared with the Java side on Android.
 //
-// SQLite in the writable directory ("store.sqlite"). Sets are kept in memory until flush(); a flush is
-// one committed transaction with synchronous FULL, so a crash leaves the old or the new values, never
-// a damaged store. Any UTF-8 key works, the empty one included. Reading a key stored with another type
+// SQLite in the writable directory ("store.sqlite"). Sets are kept in memory until flush() (a set of
+// the value already there changes nothing, so its flush commits nothing); a flush is one committed
+// transaction with synchronous FULL, so a crash leaves the old or the new values, never a damaged
+// store. Any UTF-8 key works, the empty one included. Reading a key stored with another type
 // gives the default. A damaged store file is logged, moved aside (never deleted) and replaced by an
 // empty one.
 #pragma once

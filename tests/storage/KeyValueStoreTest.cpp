@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +81,41 @@ TEST(KeyValueStore, OnlyFlushedValuesSurviveAndTheLastSetWins) {
     }
     KeyValueStore reopened(file);
     EXPECT_EQ(reopened.getIntegerForKey("a"), 3);
+}
+
+// Start-up sets the same keys to the same values on every launch, each followed by a flush: those
+// flushes must leave the file untouched (every commit costs the storage several syncs).
+TEST(KeyValueStore, SettingTheStoredValueAgainCommitsNothing) {
+    TempDir dir;
+    const std::string file = dir.path + "store.sqlite";
+    const auto bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        KeyValueStore store(file);
+        writeEveryType(store);
+        store.setDoubleForKey("zero", 0.0);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store(file);
+    const std::string before = bytes();
+    writeEveryType(store);
+    store.setIntegerForKey("bool", 1);  // another type: written
+    store.setBoolForKey("bool", true);  // and back: the file's value again, still written
+    EXPECT_TRUE(store.flush());
+    EXPECT_NE(bytes(), before);
+    const std::string settled = bytes();
+    writeEveryType(store);
+    store.setDoubleForKey("zero", 0.0);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(bytes(), settled);
+    store.setDoubleForKey("zero", -0.0);  // other bits
+    EXPECT_TRUE(store.flush());
+    EXPECT_NE(bytes(), settled);
+    KeyValueStore reopened(file);
+    expectEveryType(reopened);
+    EXPECT_TRUE(std::signbit(reopened.getDoubleForKey("zero")));
 }
 
 TEST(KeyValueStore, ADamagedFileIsMovedAsideAndReplaced) {
