@@ -592,12 +592,25 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
                     {{x, y + 20}, white, 0, 0},
                     {{x + 20, y + 20}, white, 1, 0}};
     }
+    // A picture laid texel for texel, and an opaque lid over its middle that it is cut round.
+    std::vector<uint8_t> pattern(128 * 128 * 4, 255);
+    for (size_t i = 0; i < pattern.size(); i += 4) pattern[i] = uint8_t(i / 4 % 251);
+    RefPtr<Texture2D> floor = textureOf(std::move(pattern), 128, 128);
+    const auto square = [](float x, float y, float size, Color4B colour) {
+        return Quad{{{x, y}, colour, 0, 1},
+                    {{x + size, y}, colour, 1, 1},
+                    {{x, y + size}, colour, 0, 0},
+                    {{x + size, y + size}, colour, 1, 0}};
+    };
+    const Quad floorQuad = square(600, 600, 128, Color4B::WHITE), lid = square(620, 620, 80, {0, 90, 0, 255});
     Renderer& r = renderer();
     const auto frame = [&] {
         r.resetStats();
         r.clear(Color4F{0, 0, 0, 1});
         for (size_t i = 0; i < quads.size(); ++i)
             r.addQuad(quads[i], i % 3 ? a.get() : b.get(), BlendFunc::ALPHA_PREMULTIPLIED);
+        r.addQuad(floorQuad, floor.get(), BlendFunc::ALPHA_PREMULTIPLIED);
+        r.addQuad(lid, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::Color);
         rt->beginWithClear(0, 0, 0, 0);
         r.setColorMask(false, false, false, true);
         r.addQuads(quads.data(), 10, a.get(), BlendFunc::DISABLE);
@@ -616,6 +629,7 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
     EXPECT_EQ(g_allocations.load(), 0u);
     // The parked quad, and 8 of the 10 quads drawn into the 32 × 32 render texture lie outside it.
     EXPECT_EQ(r.stats().culled, 9u);
+    EXPECT_EQ(r.stats().quads, 200u + 10u - 8u + 4u + 1u) << "the picture in four parts round the lid";
     EXPECT_GT(r.stats().drawCalls, 100u);
 }
 
