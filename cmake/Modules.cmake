@@ -56,3 +56,10 @@ function(eng_keep_gl_loaded target)
     target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endif()
 endfunction()
+
+# The whole game linked into an executable: the game itself, the tests that play it, its benchmarks.
+set(ENG_GAME_MODULES game_app game_bridge game_ui game_screens game_treatment_room game_second_room game_cast
+                     game_studio)
+function(eng_link_game target)
+  target_link_libraries(${target} PRIVATE ${ENG_GAME_MODULES})
+endfunction()
