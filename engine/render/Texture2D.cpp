@@ -124,8 +124,9 @@ void Texture2D::measureOpaqueRects(const uint8_t* premultiplied) {
     for (int y = 0; y < rows * kBlock; ++y) {
         const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
         uint8_t* row = &blocks[size_t(y / kBlock) * size_t(columns)];
-        for (int x = 0; x < columns * kBlock; ++x, alpha += 4)
-            if (*alpha != 255) row[x / kBlock] = 0;
+        static_assert(kBlock == 4, "a block's four alphas in a row are read at once");
+        for (int c = 0; c < columns; ++c, alpha += 4 * kBlock)
+            if ((alpha[0] & alpha[4] & alpha[8] & alpha[12]) != 255) row[c] = 0;
     }
     struct Bar {
         int start, height;
