@@ -102,7 +102,9 @@ def pad(out):
     D.flat_fill(ctx, track, (0.92, 0.90, 0.88))
     D.outline(ctx, track, (0.55, 0.62, 0.75), 4)
     D.blob(ctx, D.p_star(bx - 50, by, 28, 13, 5, -math.pi / 2, 0.3), P["yellow"], lw=4, shade=False)
-    out.png("NB_pad.png", surf)
+    # Not palette-reduced: the reduction rounds some opaque text pixels to alpha 254, and the paper
+    # must stay wholly opaque to hide the room under the board.
+    out.png("NB_pad.png", surf, quantize=False)
 
     surf, ctx = D.canvas(110, 120)
     b = D.p_rrect(12, 16, 86, 98, 16)
