@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -32,6 +34,7 @@ namespace {
 struct Target {
     Rect box;  // world
     int weight;
+    MenuItem* item = nullptr;
 };
 
 const char* screenName() {
@@ -106,13 +109,27 @@ private:
                               world.size.height > 1;
         if (onScreen) {
             if (auto* item = dynamic_cast<MenuItem*>(node)) {
-                if (item->isEnabled()) _targets.push_back({world, 6});
+                if (item->isEnabled()) _targets.push_back({world, itemWeight(item), item});
             } else if (dynamic_cast<Sprite*>(node) &&
                        world.size.width * world.size.height < 0.4f * s.width * s.height) {
                 _targets.push_back({world, 1});
             }
         }
         for (Node* child : node->getChildren()) collect(child);
+    }
+
+    // A button counts less the more often it has been pressed on this screen: the way back out of a
+    // room loses its pull, and the monkey goes deeper into the game the longer it plays.
+    std::string buttonKey(MenuItem* item) const {
+        const Vec2 p = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition())
+                                         : item->getPosition();
+        return std::string(screenName()) + "@" + std::to_string(int(p.x) / 32) + "," +
+               std::to_string(int(p.y) / 32);
+    }
+    int itemWeight(MenuItem* item) const {
+        const auto pressed = _pressed.find(buttonKey(item));
+        const int times = pressed == _pressed.end() ? 0 : pressed->second;
+        return std::max(1, 48 / (8 + times));
     }
 
     Vec2 aimed() {
@@ -124,6 +141,7 @@ private:
         int pick = between(0, total - 1);
         for (const Target& t : _targets) {
             if ((pick -= t.weight) < 0) {
+                if (t.item) ++_pressed[buttonKey(t.item)];
                 const Size s = screen();
                 const Vec2 p{t.box.getMinX() + real(0.2f, 0.8f) * t.box.size.width,
                              t.box.origin.y + real(0.2f, 0.8f) * t.box.size.height};
@@ -158,14 +176,14 @@ private:
         const Size s = screen();
         _host->down(0, aimed());
         _down = true;
-        const int rows = between(4, 12), across = between(4, 10);
+        const int rows = between(6, 24), across = between(8, 30);
         for (int row = 0; row < rows; ++row) {
             const float y = s.height * (float(row) + real(0.2f, 0.8f)) / float(rows);
             for (int i = 0; i <= across; ++i) {
                 const float t = float(row % 2 ? across - i : i) / float(across);
                 _last = {std::clamp(t * s.width + real(-8, 8), 0.f, s.width - 1), y};
                 _host->move({{0, _last}});
-                if (i % 2 == 0) _host->step(1);
+                if (i % 6 == 0) _host->step(1);
             }
         }
         _host->up(0, _last);
@@ -236,6 +254,7 @@ private:
     Host* _host = nullptr;
     std::mt19937_64 _random;
     std::vector<Target> _targets;
+    std::map<std::string, int> _pressed;  // aimed at, by screen and place
     Vec2 _last;
     bool _down = false, _secondDown = false;
 };
