@@ -377,7 +377,7 @@ struct Renderer::Impl {
             }
             return;
         }
-        const bool exact = c.nearest || (c.shader == ShaderKind::Color && oneColour(q));
+        const bool exact = c.nearest || c.shader == ShaderKind::Color;
         const float overlap =
             (std::min(maxX, o.x1) - std::max(minX, o.x0)) * (std::min(maxY, o.y1) - std::max(minY, o.y0));
         if (!exact || !oneColour(q) || !uprightWithTexels(q) || overlap < kWorthHiding) return;
