@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "Playthrough.h"
 
@@ -92,15 +93,23 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     checkStudioAndHome(c, run);
 }
 
-// Seeds found by playing: with the same steps they give the named toe.
-INSTANTIATE_TEST_SUITE_P(EveryPatientAndToe, Playthrough,
-                         ::testing::Values(Case{1, 1, 2, false}, Case{1, 2, 1, false}, Case{1, 3, 2, true},
-                                           Case{1, 4, 3, true}, Case{1, 5, 1, true}, Case{2, 1, 2, false},
-                                           Case{2, 2, 1, false}, Case{2, 3, 2, true}, Case{2, 4, 3, true},
-                                           Case{2, 5, 1, true}, Case{3, 1, 2, false}, Case{3, 2, 1, false},
-                                           Case{3, 3, 2, true}, Case{3, 4, 3, true}, Case{3, 5, 1, true},
-                                           Case{4, 1, 2, false}, Case{4, 2, 1, false}, Case{4, 3, 2, true},
-                                           Case{4, 4, 3, true}, Case{4, 5, 1, true}),
-                         caseName);
+// The cases and their seeds live in cases.txt, which the gallery tool plays as well.
+std::vector<Case> casesFromFile() {
+    std::ifstream in(std::string(PLAYTHROUGH_DIR) + "/cases.txt");
+    std::vector<Case> cases;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        Case c{};
+        std::string visit;
+        if (!(words >> c.patient >> c.toe >> c.seed >> visit)) throw std::runtime_error("cases.txt: " + line);
+        c.secondVisit = visit == "second";
+        cases.push_back(c);
+    }
+    if (cases.empty()) throw std::runtime_error("no cases in " PLAYTHROUGH_DIR "/cases.txt");
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPatientAndToe, Playthrough, ::testing::ValuesIn(casesFromFile()), caseName);
 
 }  // namespace playthrough
