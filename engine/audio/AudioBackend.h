@@ -1,5 +1,8 @@
 // What plays the sounds behind AudioEngine. The engine keeps the observable state (ids, files, volumes,
 // paused flags) and asks the backend to make or fake the noise; the backend reports what has ended.
+// The engine has only the silent backend; a host that has a sound device implements this interface
+// (the desktop's on SDL2_mixer, platform/desktop/MixerBackend.cpp) and installs it with
+// AudioEngine::useBackend.
 #pragma once
 
 #include <memory>
@@ -38,9 +41,9 @@ public:
 };
 
 namespace audio {
-std::unique_ptr<AudioEngine::Backend> makeSilentBackend();
-/// Null (and one log line) when no audio device opens.
-std::unique_ptr<AudioEngine::Backend> makeMixerBackend();
+/// Counts each sound's length in update() calls instead of playing it. `probe` gives the length of a
+/// file whose header tells none (null: such a sound lasts one second).
+std::unique_ptr<AudioEngine::Backend> makeSilentBackend(AudioEngine::LengthProbe probe = nullptr);
 }  // namespace audio
 
 }  // namespace eng

@@ -79,22 +79,15 @@ void AudioEngine::destroyInstance() {
     sharedEngine().reset();
 }
 
-void AudioEngine::useSilentBackend() {
-    AudioEngine& engine = getInstance();
-    engine.stopAllEffects();
-    engine.stopBackgroundMusic();
-    engine._backend = audio::makeSilentBackend();
+void AudioEngine::useSilentBackend(LengthProbe probe) {
+    useBackend(audio::makeSilentBackend(probe));
 }
 
-bool AudioEngine::useDeviceBackend() {
+void AudioEngine::useBackend(std::unique_ptr<Backend> backend) {
     AudioEngine& engine = getInstance();
     engine.stopAllEffects();
     engine.stopBackgroundMusic();
-    engine._backend.reset();
-    engine._backend = audio::makeMixerBackend();
-    if (engine._backend) return true;
-    engine._backend = audio::makeSilentBackend();
-    return false;
+    engine._backend = backend ? std::move(backend) : audio::makeSilentBackend();
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {

@@ -1,12 +1,11 @@
 // Background music and sound effects.
 //
 // Effects return an id that is never reused within a run; unknown or finished ids are ignored. Volumes
-// are clamped to 0..1. A real backend on SDL2_mixer (MP3, WAV, Ogg; .m4a decoded once by FFmpeg into
-// cached PCM) and a silent backend with the same observable state, chosen by the host (--mute) or when
-// no audio device opens. A missing sound logs its name once and stays silent (playEffect returns 0).
-// The silent backend counts time in update() calls of 1/60 s: a sound that does not loop ends after
-// the length its file's header gives (one second when the header gives none), paused time not
-// counted. The device backend does not apply pitch.
+// are clamped to 0..1. The engine's own backend is silent, with the same observable state as a real
+// one; a host with a sound device installs its backend (AudioBackend.h) with useBackend. A missing
+// sound logs its name once and stays silent (playEffect returns 0). The silent backend counts time in
+// update() calls of 1/60 s: a sound that does not loop ends after the length its file's header gives
+// (or the host's probe, or one second), paused time not counted.
 #pragma once
 
 #include <memory>
@@ -17,11 +16,15 @@ namespace eng {
 
 class AudioEngine {
 public:
+    class Backend;
+    /// The length in seconds of a sound file whose header tells none; negative when unknown.
+    using LengthProbe = double (*)(const std::string& path);
+
     static AudioEngine& getInstance();
-    /// Chooses the backend; the host calls it once before the game starts (default: silent).
-    static void useSilentBackend();
-    /// False (and the silent backend, with one log line) when no audio device opens.
-    static bool useDeviceBackend();
+    /// Chooses the backend; the host calls one of these once before the game starts (default: silent
+    /// without a probe). Whatever was playing stops.
+    static void useSilentBackend(LengthProbe probe = nullptr);
+    static void useBackend(std::unique_ptr<Backend> backend);
     static void destroyInstance();
 
     void playBackgroundMusic(const std::string& file, bool loop = true);
@@ -61,7 +64,6 @@ public:
     /// The host calls this every frame: effects that ended by themselves free their ids.
     void update();
 
-    class Backend;
     ~AudioEngine();
 
 private:

@@ -1,12 +1,13 @@
 // The backend without a sound device. Time is counted in AudioEngine::update() calls, one per frame of
 // 1/60 s: a sound that does not loop ends after the length its file's header gives (one second when
 // the header gives none), paused time not counted. Lengths are read once per file, from the file's own
-// header where it tells (the game's sounds all do), else through FFmpeg.
+// header where it tells (the game's sounds all do), else through the probe the host gave (FFmpeg on
+// the desktop).
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/SoundLength.h"
 
 namespace eng::audio {
@@ -27,6 +28,8 @@ struct Playing {
 
 class SilentBackend : public AudioEngine::Backend {
 public:
+    explicit SilentBackend(AudioEngine::LengthProbe probe) : _probe(probe) {}
+
     bool playMusic(const std::string& path, bool loop, float) override {
         _music = Playing{loop ? -1 : framesOf(path)};
         _hasMusic = true;
@@ -68,13 +71,14 @@ private:
         auto it = _frames.find(path);
         if (it != _frames.end()) return it->second;
         double seconds = headerLength(path);
-        if (!(seconds > 0)) seconds = probeDuration(path);
+        if (!(seconds > 0) && _probe) seconds = _probe(path);
         if (!(seconds > 0)) seconds = kUnknownLengthSeconds;
         long frames = std::max(1L, std::lround(std::ceil(seconds / kFrameSeconds - 1e-6)));
         _frames.emplace(path, frames);
         return frames;
     }
 
+    AudioEngine::LengthProbe _probe;
     std::unordered_map<std::string, long> _frames;
     std::unordered_map<unsigned, Playing> _effects;
     Playing _music;
@@ -83,8 +87,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioEngine::Backend> makeSilentBackend() {
-    return std::make_unique<SilentBackend>();
+std::unique_ptr<AudioEngine::Backend> makeSilentBackend(AudioEngine::LengthProbe probe) {
+    return std::make_unique<SilentBackend>(probe);
 }
 
 }  // namespace eng::audio

@@ -2,10 +2,26 @@
 
 #include <cassert>
 
+#include "engine/base/Log.h"
+#include "engine/core/HostServices.h"
+
 namespace eng {
 
 namespace {
 Application* g_application = nullptr;
+
+HostServices& services() {
+    static HostServices instance;
+    return instance;
+}
+}  // namespace
+
+void setHostServices(HostServices replacement) {
+    services() = std::move(replacement);
+}
+
+const HostServices& hostServices() {
+    return services();
 }
 
 Application::Application() {
@@ -19,6 +35,14 @@ Application::~Application() {
 
 Application* Application::getInstance() {
     return g_application;
+}
+
+bool Application::openURL(const std::string& url) {
+    if (!services().openURL) {
+        log("APP: cannot open %s: this host opens no links", url.c_str());
+        return false;
+    }
+    return services().openURL(url);
 }
 
 }  // namespace eng

@@ -20,9 +20,8 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    /// Opens the URL in the browser: xdg-open started directly (posix_spawn, the URL as one argument,
-    /// no shell). False, with a log line, when it cannot; a URL starting with '-' (which xdg-open would
-    /// read as an option) is refused the same way.
+    /// Opens the URL in the browser through the host's service (HostServices.h). False, with a log
+    /// line, when it cannot or the host has none.
     bool openURL(const std::string& url);
 };
 

@@ -13,12 +13,16 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/HostServices.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "platform/desktop/AudioDecoder.h"
 #include "platform/desktop/HostImpl.h"
+#include "platform/desktop/MixerBackend.h"
+#include "platform/desktop/OpenUrl.h"
 
 namespace eng::desktop {
 
@@ -204,10 +208,14 @@ bool Host::start(eng::Application* app) {
     auto& files = FileUtils::getInstance();
     if (!m.options.resourcesDir.empty()) files.setSearchPaths({m.options.resourcesDir});
     if (!m.options.dataDir.empty()) files.setWritablePath(m.options.dataDir);
-    if (m.options.mute) {
-        AudioEngine::useSilentBackend();
+    setHostServices({.openURL = openUrlWithXdgOpen});
+    // Without a device (or muted) the silent backend plays; FFmpeg gives the lengths that a sound's
+    // header does not.
+    auto device = m.options.mute ? nullptr : makeMixerBackend();
+    if (device) {
+        AudioEngine::useBackend(std::move(device));
     } else {
-        AudioEngine::useDeviceBackend();
+        AudioEngine::useSilentBackend(probeDuration);
     }
 
     GLView::setFactory([this](const std::string& name) -> GLView* { return _impl->makeView(name); });

@@ -1,4 +1,4 @@
-// The audio engine's state machine on the silent backend (and a smoke run on SDL's dummy device).
+// The audio engine's state machine on the silent backend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,22 +127,4 @@ TEST_F(AudioEngineTest, AMissingSoundLogsItsNameOnceAndStaysSilent) {
     EXPECT_NE(logLines[0].find("no_such_sound.mp3"), std::string::npos);
     EXPECT_NE(logLines[1].find("no_such_music.mp3"), std::string::npos);
     EXPECT_TRUE(audio().state().effects.empty());
-}
-
-TEST_F(AudioEngineTest, TheDeviceBackendPlaysRealFilesOnTheDummyDriver) {
-    // SDL's dummy driver opens a device without sound hardware.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(AudioEngine::useDeviceBackend());
-    unsigned m4a = audio().playEffect("tone.m4a", true, 1.f, -0.5f, 0.5f);
-    unsigned mp3 = audio().playEffect("tone.mp3", true);
-    EXPECT_NE(m4a, 0u);
-    EXPECT_NE(mp3, 0u);
-    EXPECT_EQ(audio().playEffect("broken.m4a"), 0u);
-    audio().playBackgroundMusic("half_second.wav");
-    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    audio().update();
-    EXPECT_EQ(liveIds(), (std::vector<unsigned>{m4a, mp3}));  // looping: still there
-    audio().setEffectsVolume(0.3f);
-    audio().stopAllEffects();
-    EXPECT_TRUE(liveIds().empty());
 }

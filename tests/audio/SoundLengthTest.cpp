@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/SoundLength.h"
+#include "platform/desktop/AudioDecoder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(SoundLength, EverySoundOfTheGameLastsAsLongAsFfmpegSays) {
     ASSERT_GE(sounds.size(), 20u);
     for (const auto& sound : sounds) {
         const double fromHeader = eng::audio::headerLength(sound.string());
-        const double fromFfmpeg = eng::audio::probeDuration(sound.string());
+        const double fromFfmpeg = eng::desktop::probeDuration(sound.string());
         ASSERT_GT(fromFfmpeg, 0) << sound;
         EXPECT_NEAR(fromHeader, fromFfmpeg, 1e-3) << sound;
         EXPECT_EQ(frames(fromHeader), frames(fromFfmpeg)) << sound;

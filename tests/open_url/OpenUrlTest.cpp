@@ -1,4 +1,5 @@
-// Application::openURL starts xdg-open with the URL as its one argument, never through a shell.
+// Application::openURL goes through the host's service; the desktop's starts xdg-open with the URL as
+// its one argument, never through a shell.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/HostServices.h"
+#include "platform/desktop/OpenUrl.h"
 #include "tests/storage/LogCapture.h"
 
 namespace {
@@ -25,6 +28,7 @@ public:
 class OpenUrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::setHostServices({.openURL = eng::desktop::openUrlWithXdgOpen});
         char name[] = "/tmp/eng-openurl-XXXXXX";
         dir = mkdtemp(name);
         fifo = dir + "/args";
@@ -37,6 +41,7 @@ protected:
         setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
     }
     void TearDown() override {
+        eng::setHostServices({});
         setenv("PATH", oldPath.c_str(), 1);
         std::filesystem::remove_all(dir);
     }
@@ -71,4 +76,21 @@ TEST_F(OpenUrlTest, WithoutXdgOpenOrWithAnOptionLikeUrlItLogsAndReturnsFalse) {
     EXPECT_FALSE(app.openURL("https://example.org/"));
     ASSERT_EQ(log.lines.size(), 3u);
     for (const auto& line : log.lines) EXPECT_EQ(line.rfind("APP: ", 0), 0u) << line;
+}
+
+TEST(HostServices, AHostWithoutALinkOpenerRefusesWithALogLine) {
+    TestApp app;
+    LogCapture log;
+    eng::setHostServices({});
+    EXPECT_FALSE(app.openURL("https://example.org/"));
+    std::string seen;
+    eng::setHostServices({.openURL = [&seen](const std::string& url) {
+        seen = url;
+        return true;
+    }});
+    EXPECT_TRUE(app.openURL("https://example.org/a b"));
+    EXPECT_EQ(seen, "https://example.org/a b");
+    eng::setHostServices({});
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("APP: ", 0), 0u) << log.lines[0];
 }

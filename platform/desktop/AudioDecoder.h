@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace eng::audio {
+namespace eng::desktop {
 
 /// Decodes every audio frame of `path` to signed 16-bit samples, interleaved, at the given rate and
 /// channel count. Nothing (and one log line) when the file cannot be decoded.
@@ -16,4 +16,4 @@ std::optional<std::vector<int16_t>> decodeToPcm(const std::string& path, int sam
 /// The length in seconds from the file's header (or its stream), or a negative value when unknown.
 double probeDuration(const std::string& path);
 
-}  // namespace eng::audio
+}  // namespace eng::desktop

@@ -1,4 +1,4 @@
-// What the application asks of the desktop: opening a link in the browser.
+// Opening a link in the browser on the desktop.
 //
 // xdg-open is started directly (posix_spawnp, the URL as its one argument, never a shell). A small
 // detached thread waits for it, so the frame never blocks and no zombie is left behind.
@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/core/Application.h"
+#include "platform/desktop/OpenUrl.h"
 
 extern char** environ;
 
-namespace eng {
+namespace eng::desktop {
 
-bool Application::openURL(const std::string& url) {
+bool openUrlWithXdgOpen(const std::string& url) {
     // A URL starting with '-' would be read as an option of xdg-open.
     if (url.empty() || url.front() == '-' || url.find('\0') != std::string::npos) {
         log("APP: not opening the URL \"%s\": it is not a link", url.c_str());
@@ -37,4 +37,4 @@ bool Application::openURL(const std::string& url) {
     return true;
 }
 
-}  // namespace eng
+}  // namespace eng::desktop

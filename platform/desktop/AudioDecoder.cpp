@@ -1,7 +1,7 @@
 // FFmpeg is opened with dlopen the first time a sound needs it, never at start-up: its four libraries
 // pull in well over a hundred others (video codecs, network protocols), which cost about 50 ms of
 // loading before main() and some 25 MB of resident memory in a run that may never play an .m4a.
-#include "engine/audio/AudioDecoder.h"
+#include "platform/desktop/AudioDecoder.h"
 
 #include <dlfcn.h>
 
@@ -17,7 +17,7 @@ extern "C" {
 
 #include "engine/base/Log.h"
 
-namespace eng::audio {
+namespace eng::desktop {
 
 namespace {
 
@@ -75,7 +75,8 @@ Ffmpeg loadFfmpeg() {
     for (int i = 0; i < 4; ++i) {
         handles[i] = dlopen(libraries[i].soname, RTLD_NOW | RTLD_LOCAL);
         if (!handles[i]) {
-            log("AUDIO: cannot load %s (%s); sounds that need it stay silent", libraries[i].soname, dlerror());
+            log("AUDIO: cannot load %s (%s); sounds that need it stay silent", libraries[i].soname,
+                dlerror());
             return f;
         }
     }
@@ -85,11 +86,11 @@ Ffmpeg loadFfmpeg() {
         return static_cast<void*>(nullptr);
     };
     bool complete = true;
-#define ENG_FFMPEG_RESOLVE(lib, name)                                        \
-    f.name = reinterpret_cast<decltype(f.name)>(dlsym(handle(#lib), #name)); \
-    if (!f.name) {                                                           \
-        log("AUDIO: %s has no %s; sounds that need it stay silent", #lib, #name);    \
-        complete = false;                                                    \
+#define ENG_FFMPEG_RESOLVE(lib, name)                                             \
+    f.name = reinterpret_cast<decltype(f.name)>(dlsym(handle(#lib), #name));      \
+    if (!f.name) {                                                                \
+        log("AUDIO: %s has no %s; sounds that need it stay silent", #lib, #name); \
+        complete = false;                                                         \
     }
     ENG_FFMPEG_CALLS(ENG_FFMPEG_RESOLVE)
 #undef ENG_FFMPEG_RESOLVE
@@ -264,4 +265,4 @@ double probeDuration(const std::string& path) {
     return -1;
 }
 
-}  // namespace eng::audio
+}  // namespace eng::desktop

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioDecoder.h"
 #include "engine/base/Log.h"
+#include "platform/desktop/AudioDecoder.h"
+#include "platform/desktop/MixerBackend.h"
 
-namespace eng::audio {
+namespace eng::desktop {
 
 namespace {
 
@@ -209,4 +210,4 @@ std::unique_ptr<AudioEngine::Backend> makeMixerBackend() {
     return std::make_unique<MixerBackend>(rate, channels);
 }
 
-}  // namespace eng::audio
+}  // namespace eng::desktop
