@@ -65,6 +65,16 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
+// What an attempt to open the file found. Only a file that is not a database, or fails its
+// integrity check, is damaged; a lock held by another process (the Java side shares the store), a
+// file that cannot be opened and a full or failing disk leave the file as it is.
+enum class Opened { Ok, Damaged, Unavailable };
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -72,8 +82,7 @@ struct KeyValueStore::Impl {
     sqlite3* db = nullptr;
     std::map<std::string, Value> values;
     std::set<std::string> pending;
-    bool memoryOnly = false;  // logged once at open; flushes then report false
-    bool busy = false;        // another process holds the file: it is not damaged, only unavailable
+    bool memoryOnly = false;  // nothing on disk can be used for the rest of the run; flushes report false
 
     ~Impl() { close(); }
 
@@ -93,47 +102,57 @@ struct KeyValueStore::Impl {
         return true;
     }
 
-    // Opens the file, checks it and reads every row. False when the file is not a sound store.
-    bool openAndLoad(const std::string& file) {
-        values.clear();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
-            log("STORE: cannot open %s: %s", file.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-            close();
-            return false;
-        }
-        sqlite3_busy_timeout(db, 2000);
-        if (!exec("PRAGMA synchronous=FULL") || !checkIntegrity(file) ||
-            !exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                  "value)") ||
-            !load(file)) {
-            close();
-            return false;
-        }
-        return true;
+    // After a failed statement: damaged, or only unavailable for now.
+    Opened failure() const {
+        return isDamage(sqlite3_extended_errcode(db)) ? Opened::Damaged : Opened::Unavailable;
     }
 
-    bool checkIntegrity(const std::string& file) {
+    // Opens the file, checks it and reads every row into `into`.
+    Opened openAndLoad(std::map<std::string, Value>& into) {
+        into.clear();
+        if (int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            rc != SQLITE_OK) {
+            log("STORE: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+            const Opened result = isDamage(rc) ? Opened::Damaged : Opened::Unavailable;
+            close();
+            return result;
+        }
+        // Another process may hold the file for a moment (a commit of the Java side): wait for it.
+        sqlite3_busy_timeout(db, 2000);
+        Opened result = Opened::Ok;
+        if (!exec("PRAGMA synchronous=FULL"))
+            result = failure();
+        else if (result = checkIntegrity(); result == Opened::Ok) {
+            if (!exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                      "value)"))
+                result = failure();
+            else
+                result = load(into);
+        }
+        if (result != Opened::Ok) close();
+        return result;
+    }
+
+    Opened checkIntegrity() {
         Statement check(db, "PRAGMA integrity_check");
         if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
-            int rc = sqlite3_errcode(db);
-            busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-            log("STORE: %s cannot be read: %s", file.c_str(), sqlite3_errmsg(db));
-            return false;
+            log("STORE: %s cannot be read: %s", path.c_str(), sqlite3_errmsg(db));
+            return failure();
         }
         const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0) {
-            log("STORE: %s is damaged: %s", file.c_str(), verdict ? verdict : "?");
-            return false;
+            log("STORE: %s is damaged: %s", path.c_str(), verdict ? verdict : "?");
+            return Opened::Damaged;
         }
-        return true;
+        return Opened::Ok;
     }
 
-    bool load(const std::string& file) {
+    Opened load(std::map<std::string, Value>& into) {
         Statement select(db, "SELECT key, type, value FROM kv");
         if (!select) {
-            log("STORE: %s has no readable table: %s", file.c_str(), sqlite3_errmsg(db));
-            return false;
+            log("STORE: %s has no readable table: %s", path.c_str(), sqlite3_errmsg(db));
+            // A table of another shape is not a store of ours.
+            return (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR ? Opened::Damaged : failure();
         }
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -142,20 +161,20 @@ struct KeyValueStore::Impl {
             std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(s, 0)));
             switch (static_cast<StoredType>(sqlite3_column_int(s, 1))) {
                 case StoredType::Bool:
-                    values[key] = sqlite3_column_int(s, 2) != 0;
+                    into[key] = sqlite3_column_int(s, 2) != 0;
                     break;
                 case StoredType::Integer:
-                    values[key] = sqlite3_column_int(s, 2);
+                    into[key] = sqlite3_column_int(s, 2);
                     break;
                 case StoredType::Float:
-                    values[key] = float(sqlite3_column_double(s, 2));
+                    into[key] = float(sqlite3_column_double(s, 2));
                     break;
                 case StoredType::Double:
-                    values[key] = sqlite3_column_double(s, 2);
+                    into[key] = sqlite3_column_double(s, 2);
                     break;
                 case StoredType::String: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                    values[key] = std::string(text ? text : "", size_t(sqlite3_column_bytes(s, 2)));
+                    into[key] = std::string(text ? text : "", size_t(sqlite3_column_bytes(s, 2)));
                     break;
                 }
                 default:
@@ -164,10 +183,10 @@ struct KeyValueStore::Impl {
             }
         }
         if (rc != SQLITE_DONE) {
-            log("STORE: reading %s failed: %s", file.c_str(), sqlite3_errmsg(db));
-            return false;
+            log("STORE: reading %s failed: %s", path.c_str(), sqlite3_errmsg(db));
+            return failure();
         }
-        return true;
+        return Opened::Ok;
     }
 
     // A damaged file is kept beside the new one, with its journal, for whoever wants to look at it.
@@ -184,13 +203,38 @@ struct KeyValueStore::Impl {
         return true;
     }
 
+    // Opens the file; a damaged one is moved aside and a new one started in its place.
+    Opened openOrReplace(std::map<std::string, Value>& into) {
+        const Opened result = openAndLoad(into);
+        if (result == Opened::Damaged && moveAside()) return openAndLoad(into);
+        return result;
+    }
+
     void open() {
-        if (openAndLoad(path)) return;
-        if (!busy && moveAside() && openAndLoad(path)) return;
+        const Opened result = openOrReplace(values);
+        if (result == Opened::Ok) return;
+        values.clear();
+        if (result == Opened::Unavailable) {
+            // The file stays as it is; each flush tries it again.
+            log("STORE: %s is not available now; the game goes on and saves when it can", path.c_str());
+            return;
+        }
         // Nothing on disk can be used: keep the game going on a store that lives for this run only.
         log("STORE: %s cannot be used; keeping the values in memory for this run only", path.c_str());
-        values.clear();
         memoryOnly = true;
+    }
+
+    // A store that was not available at launch, tried again: what the file holds comes in beside the
+    // keys set since (those win).
+    bool reopen() {
+        std::map<std::string, Value> stored;
+        const Opened result = openOrReplace(stored);
+        if (result == Opened::Damaged) memoryOnly = true;
+        if (result != Opened::Ok) return false;
+        for (auto& [key, value] : stored)
+            if (!pending.count(key)) values[key] = std::move(value);
+        log("STORE: %s is available again", path.c_str());
+        return true;
     }
 
     void set(const std::string& key, Value value) {
@@ -251,7 +295,7 @@ struct KeyValueStore::Impl {
 
     bool flush() {
         if (pending.empty()) return true;
-        if (memoryOnly) return false;
+        if (memoryOnly || (!db && !reopen())) return false;
         if (!exec("BEGIN IMMEDIATE")) return false;
         bool ok = true;
         {

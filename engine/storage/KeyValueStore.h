@@ -5,7 +5,7 @@
 // transaction with synchronous FULL, so a crash leaves the old or the new values, never a damaged
 // store. Any UTF-8 key works, the empty one included. Reading a key stored with another type
 // gives the default. A damaged store file is logged, moved aside (never deleted) and replaced by an
-// empty one.
+// empty one; a busy, unopenable or full one is left as it is and tried again at each flush.
 #pragma once
 
 #include <memory>

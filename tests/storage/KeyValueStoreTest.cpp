@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
+#include "FaultVfs.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
@@ -153,4 +158,108 @@ TEST(KeyValueStore, AnUnwritableFolderKeepsTheGameGoing) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.getIntegerForKey("a"), 4);
     EXPECT_FALSE(log.lines.empty());
+}
+
+namespace {
+
+std::vector<std::string> damagedFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(entry.path().filename());
+    return found;
+}
+
+void flushOne(const std::string& file, const std::string& key, int value) {
+    KeyValueStore store(file);
+    store.setIntegerForKey(key, value);
+    ASSERT_TRUE(store.flush());
+}
+
+// Another opener of the same file (the Java side shares the store), holding it exclusively.
+struct OtherOpener {
+    sqlite3* db = nullptr;
+    explicit OtherOpener(const std::string& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void commit() {
+        EXPECT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO kv VALUES('java', 1, 9); COMMIT", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    }
+    ~OtherOpener() { sqlite3_close(db); }
+};
+
+}  // namespace
+
+// A store another process holds is waited for, and when the lock outlasts the wait it is left where it
+// is: the game goes on and its flushes land once the file is free, beside the other side's commit.
+TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
+    TempDir dir;
+    const std::string file = dir.path + "store.sqlite";
+    flushOne(file, "a", 1);
+    LogCapture log;
+    {
+        OtherOpener other(file);
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.commit();
+        });
+        KeyValueStore store(file);
+        release.join();
+        EXPECT_EQ(store.getIntegerForKey("a"), 1);
+        EXPECT_EQ(store.getIntegerForKey("java"), 9);
+    }
+    {
+        auto other = std::make_unique<OtherOpener>(file);
+        KeyValueStore store(file);
+        EXPECT_EQ(store.getIntegerForKey("a", -1), -1);  // not readable yet
+        store.setIntegerForKey("a", 2);
+        other->commit();
+        other.reset();
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getIntegerForKey("java"), 9);
+    }
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.getIntegerForKey("a"), 2);
+    EXPECT_EQ(reopened.getIntegerForKey("java"), 9);
+    EXPECT_EQ(damagedFiles(dir.path), std::vector<std::string>{});
+}
+
+// A file that cannot be opened (no read permission) and a full disk are not damage: launch after launch
+// the store stays where it is, no empty ".damaged-" file piles up, and once the fault is gone the
+// flushes that failed succeed with the stored keys kept.
+TEST(KeyValueStore, AnUnopenableFileOrAFullDiskNeverMovesTheStoreAside) {
+    struct Case {
+        const char* fault;
+        bool existing;
+        bool FaultVfs::*flag;
+    };
+    for (const Case& c :
+         {Case{"cannot open", true, &FaultVfs::failOpen}, Case{"disk full", false, &FaultVfs::diskFull},
+          Case{"disk full", true, &FaultVfs::diskFull}}) {
+        SCOPED_TRACE(std::string(c.fault) + (c.existing ? ", an existing store" : ", a new store"));
+        TempDir dir;
+        const std::string file = dir.path + "store.sqlite";
+        if (c.existing) flushOne(file, "kept", 7);
+        LogCapture log;
+        FaultVfs vfs;
+        vfs.*c.flag = true;
+        for (int launch = 0; launch < 3; ++launch) {
+            KeyValueStore store(file);
+            store.setIntegerForKey("new", launch);
+            EXPECT_FALSE(store.flush());
+        }
+        KeyValueStore store(file);
+        store.setIntegerForKey("new", 5);
+        EXPECT_FALSE(store.flush());
+        vfs.*c.flag = false;
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getIntegerForKey("kept", -1), c.existing ? 7 : -1);
+        EXPECT_EQ(damagedFiles(dir.path), std::vector<std::string>{});
+        KeyValueStore reopened(file);
+        EXPECT_EQ(reopened.getIntegerForKey("new"), 5);
+        EXPECT_EQ(reopened.getIntegerForKey("kept", -1), c.existing ? 7 : -1);
+    }
 }
