@@ -21,17 +21,26 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// Folders are kept absolute: a full path handed out is read again by its own name, which a relative
+// folder would send along the search path a second time ("res/res/x.png"), and a later change of the
+// working directory moves nothing.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return withSlash(ec ? path : full.lexically_normal().string());
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string defaultResourcesFolder() {
-    if (const char* env = std::getenv("KORVALIN_RESOURCES"); env && *env) return withSlash(env);
+    if (const char* env = std::getenv("KORVALIN_RESOURCES"); env && *env) return absoluteFolder(env);
 #ifdef ENG_RESOURCES_DIR
-    return withSlash(ENG_RESOURCES_DIR);
+    return absoluteFolder(ENG_RESOURCES_DIR);
 #else
-    return "resources/";
+    return absoluteFolder("resources/");
 #endif
 }
 
@@ -67,11 +76,11 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
-    for (const auto& p : paths) _searchPaths.push_back(withSlash(p));
+    for (const auto& p : paths) _searchPaths.push_back(absoluteFolder(p));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    const std::string p = withSlash(path);
+    const std::string p = absoluteFolder(path);
     if (front)
         _searchPaths.insert(_searchPaths.begin(), p);
     else
@@ -159,9 +168,7 @@ void FileUtils::setWritablePath(const std::string& path) {
     }
     // Kept absolute: a file saved there is found again by its full name, which the search path would
     // otherwise take for a resource name.
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    _writablePath = withSlash(ec ? path : full.lexically_normal().string());
+    _writablePath = absoluteFolder(path);
     makeFolder(_writablePath);
 }
 

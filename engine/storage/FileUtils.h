@@ -11,7 +11,8 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    /// Folders searched in order for relative names; the game's resources folder by default.
+    /// Folders searched in order for relative names; the game's resources folder by default. A
+    /// relative folder is taken from the working directory and kept absolute.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }

@@ -139,6 +139,18 @@ TEST(FileUtilsTest, SearchPathAndWritableDirectory) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(files.isFileExist("sub"));  // a folder is not a file
 
+    // A relative folder (--resources res) is taken from the working directory: the full path handed
+    // out reads back by itself, also after the working directory changed.
+    const fs::path workingDirectory = fs::current_path();
+    fs::current_path(root);
+    files.setSearchPaths({"res"});
+    files.addSearchPath("./res/sub/../", true);
+    fs::current_path(workingDirectory);
+    EXPECT_EQ(files.getSearchPaths(),
+              (std::vector<std::string>{(root / "res").string() + "/", (root / "res").string() + "/"}));
+    EXPECT_EQ(files.fullPathForFilename("sub/a.txt"), full);
+    EXPECT_EQ(files.getStringFromFile(files.fullPathForFilename("sub/a.txt")), "hello");
+
     // The writable directory follows XDG, is made on first use and ends in '/'.
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     files.setWritablePath("");
