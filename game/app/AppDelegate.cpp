@@ -23,14 +23,37 @@ std::atomic<bool> launched{false};
 
 // The Java side keeps skeleton-animation data flags in the shared store; every launch clears the flags
 // it lists from "1000" up to "SpineResetData" (a first launch finds none), then starts the list anew.
+//
+// The list end is whatever integer the store holds, up to 2147483647, but only keys that exist can
+// name a flag: each decimal key in the range names the flag of its string, and every missing one the
+// flag "SpineDataFlag_" of the empty name. So the keys that exist are visited instead of every number
+// of the range (which took minutes before the first frame for a list end near the integer limit); the
+// flags cleared are the same.
+bool isListNumber(const std::string& key, long long end) {
+    if (key.empty() || key.size() > 10 || key[0] == '0') return false;
+    long long n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1000 && n <= end;
+}
+
+void clearFlag(eng::KeyValueStore& store, const std::string& name) {
+    store.setBoolForKey("SpineDataFlag_" + name, false);
+    store.flush();
+}
+
 void resetSkeletonData(eng::KeyValueStore& store) {
-    if (store.getIntegerForKey("SpineResetData", 0) >= 1000) {
-        // 64-bit counter: a list end at INT_MAX must not overflow the loop.
-        for (long long n = 1000; n <= store.getIntegerForKey("SpineResetData", 0); ++n) {
-            const std::string name = store.getStringForKey(std::to_string(n), "");
-            store.setBoolForKey("SpineDataFlag_" + name, false);
-            store.flush();
+    const long long end = store.getIntegerForKey("SpineResetData", 0);
+    if (end >= 1000) {
+        long long listed = 0;
+        for (const auto& [key, value] : store.entries()) {
+            if (!isListNumber(key, end)) continue;
+            ++listed;
+            clearFlag(store, store.getStringForKey(key, ""));
         }
+        if (listed < end - 999) clearFlag(store, "");
     }
     store.setIntegerForKey("SpineIndex", 1);
     store.flush();

@@ -1,8 +1,13 @@
 // The launch sequence, the splash screen and the background / foreground pair, in the headless host.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -71,6 +76,51 @@ TEST_F(LaunchTest, LaterLaunchesClearExactlyOneDataFlag) {
     launch();
     EXPECT_FALSE(eng::KeyValueStore::getInstance().getBoolForKey("SpineDataFlag_hero", true));
     EXPECT_EQ(keysStartingWith("SpineDataFlag_"), 2);
+}
+
+// The list end is what the store holds, up to the integer limit: only the keys that exist in the range
+// are visited, and a number missing from it clears the flag of the empty name, as a pass over every
+// number would. (Counting through the whole range took minutes before the first frame; the watchdog
+// turns that into a failure.)
+TEST_F(LaunchTest, AListEndAtTheIntegerLimitClearsTheListedFlagsAtOnce) {
+    const std::vector<std::pair<std::string, std::string>> listed = {
+        {"1000", "hero"}, {"1001", "dog"}, {"999", "early"}, {"01000", "padded"}, {"2147483647", "last"}};
+    struct Case {
+        int end;
+        std::vector<std::string> cleared, kept;
+    };
+    for (const Case& c : {Case{2147483647, {"hero", "dog", "last", ""}, {"early", "padded"}},
+                          Case{1001, {"hero", "dog"}, {"last", "", "early", "padded"}}}) {
+        SCOPED_TRACE(c.end);
+        launch();
+        auto& store = eng::KeyValueStore::getInstance();
+        for (const auto& [number, name] : listed) store.setStringForKey(number, name);
+        for (const auto& name : {"hero", "dog", "early", "padded", "last", ""})
+            store.setBoolForKey(std::string("SpineDataFlag_") + name, true);
+        store.setIntegerForKey("SpineResetData", c.end);
+        store.flush();
+        host.reset();
+
+        std::atomic<bool> launched{false};
+        std::thread watchdog([&launched] {
+            for (int tenth = 0; tenth < 600 && !launched; ++tenth)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!launched) {
+                std::fprintf(stderr, "the launch did not finish within a minute\n");
+                std::_Exit(1);
+            }
+        });
+        launch();
+        launched = true;
+        watchdog.join();
+
+        auto& relaunched = eng::KeyValueStore::getInstance();
+        for (const auto& name : c.cleared)
+            EXPECT_FALSE(relaunched.getBoolForKey("SpineDataFlag_" + name, true)) << "'" << name << "'";
+        for (const auto& name : c.kept)
+            EXPECT_TRUE(relaunched.getBoolForKey("SpineDataFlag_" + name, false)) << "'" << name << "'";
+        EXPECT_EQ(relaunched.getIntegerForKey("SpineResetData", 0), 1000);
+    }
 }
 
 TEST_F(LaunchTest, DesignSizeFollowsTheSurfaceShape) {
