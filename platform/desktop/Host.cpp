@@ -21,6 +21,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "platform/desktop/AudioDecoder.h"
 #include "platform/desktop/HostImpl.h"
+#include "platform/desktop/Interrupt.h"
 #include "platform/desktop/MixerBackend.h"
 #include "platform/desktop/OpenUrl.h"
 
@@ -520,7 +521,8 @@ bool Host::isHeadless() const {
 
 bool Host::isFinished() const {
     const Impl& m = *_impl;
-    return m.closed || (m.view && !m.view->isOpen()) || Director::getInstance()->isEndRequested();
+    return m.closed || (m.view && !m.view->isOpen()) || Director::getInstance()->isEndRequested() ||
+           interruptSignal() != 0;
 }
 
 unsigned Host::frameCount() const {

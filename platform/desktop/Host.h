@@ -76,7 +76,8 @@ public:
     void runFor(float seconds, float screenshotEvery);
 
     bool isHeadless() const;
-    /// True once the window was closed or the game asked to end.
+    /// True once the window was closed, the game asked to end or the run was interrupted
+    /// (SIGTERM, SIGINT: Interrupt.h).
     bool isFinished() const;
     unsigned frameCount() const;
     double gameTime() const;

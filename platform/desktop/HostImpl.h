@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -58,6 +59,10 @@ struct Host::Impl {
     void mouseChanged(float x, float y, bool buttonDown);
     void touches(int phase, const std::vector<std::pair<int, Vec2>>& viewPoints);
 };
+
+/// A whole decimal number from 0 to `largest`: digits only (no sign, fraction or exponent), so a
+/// seed or a count is taken exactly or refused. For the command line and the script's `seed`.
+bool parseWholeNumber(const std::string& text, uint64_t largest, uint64_t* value);
 
 /// Writes the JSON dump of the host's game.
 std::string dumpHost(const Host& host);

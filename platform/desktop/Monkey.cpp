@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "platform/desktop/Host.h"
+#include "platform/desktop/Interrupt.h"
 
 namespace eng::desktop {
 
@@ -59,7 +60,7 @@ public:
         _host = host.get();
         report.residentStartKb = report.residentPeakKb = residentKb();
         const unsigned long warmUp = events / 10;
-        for (unsigned long i = 0; i < events; ++i) {
+        for (unsigned long i = 0; i < events && !interruptSignal(); ++i) {
             if (_host->isFinished()) {
                 report.frames += _host->frameCount();
                 _host = nullptr;

@@ -1,4 +1,7 @@
 // The `korvalin` command line.
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/desktop/HostImpl.h"
+#include "platform/desktop/Interrupt.h"
 #include "platform/desktop/Monkey.h"
 
 #ifndef KORVALIN_VERSION
@@ -44,6 +48,15 @@ bool parseSize(const char* text, int* width, int* height) {
     *width = int(w);
     *height = int(h);
     return true;
+}
+
+// A run that SIGTERM or SIGINT ended says so, in its exit status too (128 + the signal).
+int exitStatus(int status) {
+    const int signal = interruptSignal();
+    if (signal == 0) return status;
+    std::fprintf(stderr, "korvalin: interrupted by %s; the run ended cleanly\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM");
+    return 128 + signal;
 }
 
 // True when SDL finds a real display (not its offscreen or dummy stand-ins).
@@ -86,12 +99,12 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
             return 0;
         } else if (arg == "--monkey") {
             const char* text = value("--monkey");
-            char* end = nullptr;
-            monkeyEvents = std::strtoul(text, &end, 10);
-            if (end == text || *end != '\0' || monkeyEvents == 0) {
+            uint64_t count = 0;
+            if (!parseWholeNumber(text, ULONG_MAX, &count) || count == 0) {
                 std::fprintf(stderr, "korvalin: --monkey needs a count of events, not '%s'\n", text);
                 return 2;
             }
+            monkeyEvents = count;
             options.headless = true;
         } else if (arg == "--headless") {
             options.headless = true;
@@ -99,10 +112,10 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
             script = value("--script");
         } else if (arg == "--seed") {
             const char* text = value("--seed");
-            char* end = nullptr;
-            options.seed = std::strtoull(text, &end, 10);
-            if (end == text || *end != '\0') {
-                std::fprintf(stderr, "korvalin: --seed needs a number, not '%s'\n", text);
+            if (!parseWholeNumber(text, UINT64_MAX, &options.seed)) {
+                std::fprintf(stderr,
+                             "korvalin: --seed needs a number from 0 to 18446744073709551615, not '%s'\n",
+                             text);
                 return 2;
             }
         } else if (arg == "--data-dir") {
@@ -125,6 +138,7 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
             return 2;
         }
     }
+    catchInterrupts();
     if (options.landscape && !sizeGiven) {
         options.windowWidth = 1024;
         options.windowHeight = 768;
@@ -154,7 +168,7 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
         };
         const MonkeyReport report = runMonkey(options, app, monkeyEvents, prelude);
         std::fputs(describe(report).c_str(), stdout);
-        return report.started ? 0 : 1;  // a crash or a sanitizer report never gets here
+        return exitStatus(report.started ? 0 : 1);  // a crash or a sanitizer report never gets here
     }
     Host host(options);
     if (!host.start(makeApp ? makeApp() : nullptr)) {
@@ -165,9 +179,9 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
         std::string error;
         if (!host.runScriptFile(script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return exitStatus(1);
         }
-        return 0;
+        return exitStatus(0);
     }
     if (noDisplay) {
         host.runFor(30.f, 5.f);
@@ -175,8 +189,9 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
         host.runFor(10.f, 0.f);
     } else {
         host.runInteractive();
-        return 0;
+        return exitStatus(0);
     }
+    if (interruptSignal()) return exitStatus(0);
     return host.screenshot("out/korvalin.png") ? 0 : 1;
 }
 

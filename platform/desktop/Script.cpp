@@ -1,7 +1,9 @@
 // The runner's script language: one command a line, `#` starts a comment, coordinates in design
 // points with the origin at the bottom left.
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,41 @@ e.g. "script:12: unknown command 'tapp'", and a non-zero exit status.
 namespace {
 
 constexpr float kLongestWait = 86400.f;  // a day of game time
+// Scripts are a few hundred lines; a larger one is a wrong file (--script /dev/zero reads for ever).
+constexpr std::streamsize kLargestScript = 1 << 20;
+
+// The whole script, without a leading UTF-8 byte-order mark (editors on Windows write one). False with
+// `error` set for a folder, an unreadable file or one past the bound.
+bool readScript(std::istream& in, const std::string& name, std::string* text, std::string* error) {
+    text->assign(size_t(kLargestScript) + 1, '\0');
+    in.read(text->data(), kLargestScript + 1);
+    text->resize(size_t(in.gcount()));
+    if (in.bad()) {
+        *error = "cannot read '" + name + "'";
+        return false;
+    }
+    if (std::streamsize(text->size()) > kLargestScript) {
+        *error = "'" + name + "' is longer than a script can be (1 MiB)";
+        return false;
+    }
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    return true;
+}
+
+bool readScriptFile(const std::filesystem::path& path, const std::string& name, std::string* text,
+                    std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "'" + name + "' is a folder, not a script";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read '" + name + "'";
+        return false;
+    }
+    return readScript(in, name, text, error);
+}
 
 struct ScriptError {
     std::string message;
@@ -126,9 +163,9 @@ private:
             _host.keyBack();
         } else if (c == "seed") {
             expect(args, 2, "seed N");
-            const float seed = number(args[1]);
-            if (seed != std::floor(seed) || seed < 0) fail("'" + args[1] + "' is not a seed");
-            randomSeed(uint64_t(seed));
+            uint64_t seed = 0;
+            if (!parseWholeNumber(args[1], UINT64_MAX, &seed)) fail("'" + args[1] + "' is not a seed");
+            randomSeed(seed);
         } else if (c == "background") {
             expect(args, 1, "background");
             _host.background();
@@ -145,12 +182,10 @@ private:
             expect(args, 2, "include FILE");
             std::filesystem::path path = args[1];
             if (path.is_relative()) path = baseDir / path;
-            std::ifstream in(path);
-            if (!in) fail("cannot read '" + args[1] + "'");
-            std::stringstream text;
-            text << in.rdbuf();
+            std::string text, error;
+            if (!readScriptFile(path, args[1], &text, &error)) fail(error);
             const std::string where = _where;
-            const bool ranToEnd = run(text.str(), args[1], path.parent_path(), depth + 1);
+            const bool ranToEnd = run(text, args[1], path.parent_path(), depth + 1);
             _where = where;
             return ranToEnd;
         } else if (c == "quit") {
@@ -192,20 +227,25 @@ bool Host::runScript(const std::string& text, std::string* error) {
 }
 
 bool Host::runScriptFile(const std::string& path, std::string* error) {
-    std::stringstream text;
+    std::string text, why;
     std::filesystem::path baseDir = std::filesystem::current_path();
-    if (path == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path);
-        if (!in) {
-            if (error) *error = "script: cannot read '" + path + "'";
-            return false;
-        }
-        text << in.rdbuf();
-        baseDir = std::filesystem::absolute(path).parent_path();
+    const bool read = path == "-" ? readScript(std::cin, "standard input", &text, &why)
+                                  : readScriptFile(path, path, &text, &why);
+    if (!read) {
+        if (error) *error = "script: " + why;
+        return false;
     }
-    return runText(*this, text.str(), baseDir, error);
+    if (path != "-") baseDir = std::filesystem::absolute(path).parent_path();
+    return runText(*this, text, baseDir, error);
+}
+
+bool parseWholeNumber(const std::string& text, uint64_t largest, uint64_t* value) {
+    uint64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || stop != end || n > largest) return false;
+    *value = n;
+    return true;
 }
 
 }  // namespace eng::desktop

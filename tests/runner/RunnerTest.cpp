@@ -109,10 +109,19 @@ TEST_F(RunnerTest, SeedStartsTheGamesRandomSourceAgain) {
     const int first = drawAfter("seed 7\n");
     EXPECT_EQ(drawAfter("wait 0.1\nseed 7\n"), first);
     EXPECT_NE(drawAfter("seed 8\n"), first);
+    // Seeds are taken whole, past what a float holds exactly (16777217 is no float).
+    for (uint64_t seed : {uint64_t(16777217), uint64_t(18446744073709551615u)}) {
+        eng::randomSeed(seed);
+        const int expected = eng::rand();
+        EXPECT_EQ(drawAfter(("seed " + std::to_string(seed) + "\n").c_str()), expected) << seed;
+    }
+    eng::randomSeed(16777216);
+    EXPECT_NE(drawAfter("seed 16777217\n"), eng::rand());
 }
 
 TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
     write("broken_include.txt", "wait 0\nfrobnicate\n");
+    std::filesystem::create_directories("steps");
     const std::pair<const char*, const char*> cases[] = {
         {"wait 0\n\ntapp 10 10\n", "script:3: unknown command 'tapp'"},
         {"tap 10\n", "script:1: usage: tap X Y"},
@@ -121,6 +130,10 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLine) {
         {"key home\n", "script:1: usage: key back"},
         {"wait 100000\n", "script:1: wait needs a time from 0 to 86400 s"},
         {"seed 1.5\n", "script:1: '1.5' is not a seed"},
+        {"seed 1e30\n", "script:1: '1e30' is not a seed"},
+        {"seed -1\n", "script:1: '-1' is not a seed"},
+        {"seed 18446744073709551616\n", "script:1: '18446744073709551616' is not a seed"},
+        {"include steps\n", "script:1: 'steps' is a folder, not a script"},
         {"wait 0\ninclude nope.txt\n", "script:2: cannot read 'nope.txt'"},
         {"include broken_include.txt\n", "broken_include.txt:2: unknown command 'frobnicate'"},
     };
@@ -139,6 +152,28 @@ TEST_F(RunnerTest, IncludeRunsSharedStepsAndQuitEndsTheRun) {
     std::string error;
     EXPECT_TRUE(host->runScriptFile((dir / "main.txt").string(), &error)) << error;
     EXPECT_EQ(desktop::SampleApp::taps(), 2) << "the tap after quit never ran";
+}
+
+// A script file is read whole or refused with a message: a folder, an endless device and a file past
+// the bound run nothing; a byte-order mark before the first line is passed over.
+TEST_F(RunnerTest, ScriptFilesAreReadWholeOrRefused) {
+    std::filesystem::create_directories("folder");
+    write("marked.txt", "\xEF\xBB\xBFtap 1 1\ntap 2 2\n");
+    write("huge.txt", "tap 1 1\n" + std::string(2 << 20, '#'));
+    std::string error;
+    EXPECT_TRUE(host->runScriptFile("marked.txt", &error)) << error;
+    EXPECT_EQ(desktop::SampleApp::taps(), 2);
+    const std::pair<const char*, const char*> refused[] = {
+        {"folder", "script: 'folder' is a folder, not a script"},
+        {"/dev/zero", "script: '/dev/zero' is longer than a script can be (1 MiB)"},
+        {"huge.txt", "script: 'huge.txt' is longer than a script can be (1 MiB)"},
+        {"absent.txt", "script: cannot read 'absent.txt'"},
+    };
+    for (const auto& [file, message] : refused) {
+        EXPECT_FALSE(host->runScriptFile(file, &error)) << file;
+        EXPECT_EQ(error, message);
+    }
+    EXPECT_EQ(desktop::SampleApp::taps(), 2);
 }
 
 TEST_F(RunnerTest, DumpHasTheSceneTreeAndTheGameBesideIt) {
