@@ -6,6 +6,7 @@
 #include "game/screens/Level_Screen.h"
 #include "game/screens/PressJiggle.h"
 #include "game/screens/TransitionRoundFade.h"
+#include "game/ui/ParentalGate.h"
 
 #ifndef KORVALIN_PRIVACY_URL
 #error "KORVALIN_PRIVACY_URL comes from the build (game/screens/CMakeLists.txt)"
@@ -106,8 +107,8 @@ void MainScreen::play_btn_anim(float) {
 bool MainScreen::onTouchBegan(Touch* touch, Event*) {
     const Vec2 point = convertTouchToNodeSpace(touch);
     if (privacy_label->getBoundingBox().containsPoint(point)) {
-        Application* app = Application::getInstance();
-        if (app) app->openURL(KORVALIN_PRIVACY_URL);
+        // A grown-up answers the gate's question first; the card takes every touch while it is up.
+        game::openOutsideLink(this, KORVALIN_PRIVACY_URL);
     } else if (play_btn->getBoundingBox().containsPoint(point)) {
         AudioEngine::getInstance().playEffect(kClick);
         play_btn->runAction(game::pressJiggle(sx, sy, [this] { Replace_scene(); }));

@@ -4,6 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "game/app/GameState.h"
+#include "game/ui/ParentalGate.h"
 
 namespace screens_test {
 namespace {
@@ -111,31 +112,31 @@ TEST_F(ScreensTest, GameNameClicksAndNothingElse) {
     EXPECT_EQ(countStarted(dump(), kClick), clicks + 1);
 }
 
-// The link goes to the browser through xdg-open; a stand-in on the PATH writes down what it was given.
+// The link goes to the browser through xdg-open; a stand-in on the PATH writes down each URL it was
+// given, one a line. In a build with the grown-ups' gate, the tap shows the gate first and the link
+// opens once its question is answered.
 TEST_F(ScreensTest, PrivacyLabelOpensThePrivacyDocumentAndNothingElse) {
-    const std::filesystem::path bin = std::filesystem::path(host.options().dataDir) / "bin";
-    const std::filesystem::path opened = bin / "opened.txt";
-    std::filesystem::create_directories(bin);
-    {
-        std::ofstream fake(bin / "xdg-open");
-        fake << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '" << opened.string()
-             << ".part' '" << opened.string() << "'\n";
-    }
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = bin.string() + ":" + std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
+    fakeBrowser();
 
     script("wait 4.5");
     json d = dump();
     const int clicks = countStarted(d, kClick);
-    script(tapAt(box(nodeOfClass(d, "Label"))) + "wait 0.2");
-    // The browser is started on its own; give it a few seconds of real time to write its note.
-    for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i) usleep(10000);
-    std::ifstream note(opened);
-    std::string url((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(url, KORVALIN_PRIVACY_URL);
+    const eng::Rect label = box(nodeOfClass(d, "Label"));
+    script(tapAt(label) + "wait 0.5");
     d = dump();
-    EXPECT_EQ(countStarted(d, kClick), clicks);
+    if (game::ParentalGate::isEnabled()) {
+        ASSERT_NE(gate(d), nullptr);
+        EXPECT_EQ(countJournal(d, "openURL"), 0);
+        EXPECT_EQ(countStarted(d, kClick), clicks);
+        script(tapAnswer(*gate(d)) + "wait 0.2");
+    }
+    // The browser is started on its own; give it a few seconds of real time to write its note.
+    for (int i = 0; i < 500 && browserNotes().empty(); ++i) usleep(10000);
+    EXPECT_EQ(browserNotes(), std::string(KORVALIN_PRIVACY_URL) + "\n");
+    d = dump();
+    EXPECT_EQ(countJournal(d, "openURL"), 1);
+    EXPECT_EQ(countStarted(d, kClick), clicks + (game::ParentalGate::isEnabled() ? 1 : 0));
+    EXPECT_EQ(gate(d), nullptr);
     EXPECT_EQ(d["screen_class"], "MainScreen");
     EXPECT_FALSE(d["next_scene"]);
 }

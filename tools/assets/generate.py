@@ -30,7 +30,7 @@ except ImportError:
 
 sys.path.insert(0, HERE)
 
-from artlib import board, output, particles, room, screens, sounds, studio, tools  # noqa: E402
+from artlib import board, keepsakes, output, particles, room, screens, sounds, studio, tools  # noqa: E402
 
 
 def listed_names(path):
@@ -73,7 +73,7 @@ def main():
 
     out = output.Output(args.resources, quantize=not args.no_quantize)
     for step in (screens.build, room.build, tools.build, tools.build_kit, board.build,
-                 studio.build, particles.build):
+                 studio.build, keepsakes.build, particles.build):
         step(out)
     if not args.no_sound:
         sounds.build(out)

@@ -196,6 +196,32 @@ def s_xray():
     return loopable(y, 0.2)
 
 
+def s_gate_open():
+    """The grown-ups' card comes up: two soft bell notes, rising."""
+    y = np.zeros(int(0.55 * RATE))
+    mixin(y, tone(659, 0.4, "bell", 0.14) * 0.6, 0)
+    mixin(y, tone(988, 0.4, "bell", 0.16) * 0.6, 0.12)
+    return y * env(len(y), 0.003, 0.1)
+
+
+def s_gate_wrong():
+    """Not the answer: a gentle falling hum, nothing like a buzzer."""
+    d = 0.35
+    y = tone(lambda t: 440 - 260 * t / d, d, "tri") * env(int(d * RATE), 0.01, 0.12)
+    return y
+
+
+def s_camera():
+    """The studio keeps a picture: the shutter's click-clack and a short wind-on whirr."""
+    y = np.zeros(int(0.5 * RATE))
+    for at, lo in ((0.0, 1500), (0.07, 900)):
+        click = band(noise(0.03), lo, 9000) * np.exp(-t_(0.03) / 0.006)
+        mixin(y, click, at)
+    whirr = band(noise(0.2), 600, 3000) * (0.5 + 0.5 * np.sin(2 * np.pi * 60 * t_(0.2)))
+    mixin(y, whirr * env(int(0.2 * RATE), 0.02, 0.08) * 0.35, 0.16)
+    return y
+
+
 NOTE = {n: 440.0 * 2 ** ((i - 9) / 12) for i, n in enumerate(
     ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])}
 
@@ -290,6 +316,9 @@ SYNTH = {
     "small_girms_kill.m4a": s_zap,
     "spray.mp3": s_spray,
     "xray_sound_effect.mp3": s_xray,
+    "gate_open.mp3": s_gate_open,
+    "gate_wrong.mp3": s_gate_wrong,
+    "camera_shutter.mp3": s_camera,
 }
 VOICES = {
     "Thank_You.mp3": "Thank you!",
