@@ -113,7 +113,51 @@ bool decodeJpeg(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, in
     return true;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Calls visit(offset, length, type) for each whole chunk after the PNG signature; returns the offset
+// where the whole chunks end.
+template <class Visit>
+size_t forEachPngChunk(const uint8_t* data, size_t size, Visit visit) {
+    constexpr size_t kFrame = 12;  // length, type, CRC
+    size_t at = 8;
+    while (at + kFrame <= size) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - kFrame) break;  // damaged: stb refuses it on its own
+        visit(at, kFrame + length, data + at + 4);
+        at += kFrame + length;
+    }
+    return at;
+}
+
+// stb_image reads a first IDAT chunk of no bytes into the buffer it has not made yet: a copy of
+// nothing to a null pointer, harmless but undefined (and it stops a sanitizer run). Empty IDAT chunks
+// carry nothing, so the PNG is decoded without them; `stripped` stays empty when there are none.
+void dropEmptyDataChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& stripped) {
+    const auto isEmptyData = [](size_t length, const uint8_t* type) {
+        return length == 12 && std::memcmp(type, "IDAT", 4) == 0;
+    };
+    bool found = false;
+    forEachPngChunk(data, size, [&](size_t, size_t length, const uint8_t* type) {
+        found = found || isEmptyData(length, type);
+    });
+    if (!found) return;
+    stripped.assign(data, data + 8);
+    const size_t end = forEachPngChunk(data, size, [&](size_t at, size_t length, const uint8_t* type) {
+        if (!isEmptyData(length, type)) stripped.insert(stripped.end(), data + at, data + at + length);
+    });
+    stripped.insert(stripped.end(), data + end, data + size);  // whatever follows, as it was
+}
+
 bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height) {
+    std::vector<uint8_t> stripped;
+    dropEmptyDataChunks(data, size, stripped);
+    if (!stripped.empty()) {
+        data = stripped.data();
+        size = stripped.size();
+    }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !sizeAllowed(w, h)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);

@@ -709,6 +709,19 @@ TEST(ImageDecode, JpegAndPngDecodeAndDamagedPicturesFailSafely) {
                                 13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 1,
                                 0x86, 0xa0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
     EXPECT_FALSE(Image().initWithImageData(png.data(), png.size()));
+
+    // A first IDAT chunk of no bytes (which stb_image would copy to a null pointer) is passed over: the
+    // picture is the same as without it.
+    const std::vector<uint8_t> emptyFirst = read("empty_first_idat.png");
+    ASSERT_EQ(emptyFirst.size(), 122u);
+    std::vector<uint8_t> without(emptyFirst);
+    without.erase(without.begin() + 33, without.begin() + 45);
+    Image a, b;
+    ASSERT_TRUE(a.initWithImageData(emptyFirst.data(), emptyFirst.size()));
+    ASSERT_TRUE(b.initWithImageData(without.data(), without.size()));
+    EXPECT_EQ(a.getWidth(), 4);
+    EXPECT_EQ(a.getData(), b.getData());
+    EXPECT_EQ(a.pixelAt(3, 2), (Color4B{180, 120, 200, 225}));
 }
 
 TEST_F(RenderTest, SavedPngKeepsAlphaAndLoadsBack) {
