@@ -6,6 +6,7 @@
 // is drawn as ONE; every other factor is applied as written.
 #include "engine/particles/ParticleSystem.h"
 
+#include <filesystem>
 #include <optional>
 #include <unordered_set>
 
@@ -54,15 +55,31 @@ Texture2D* embeddedTexture(const particles::ParticleConfig& config, const std::s
     return texture;
 }
 
+bool insideResources(const std::string& path) {
+    for (const std::string& folder : FileUtils::getInstance().getSearchPaths())
+        if (path.rfind(folder, 0) == 0) return true;
+    return false;
+}
+
+// The picture is named relative to the description's folder, or found along the search path. A
+// description is outside data: a name that leads out of the resources folder ("../../etc/passwd", an
+// absolute path from the machine it was made on) is looked for there by its file name alone.
 Texture2D* textureFor(const particles::ParticleConfig& config, const std::string& plistPath) {
     if (!config.textureImageData.empty())
         if (Texture2D* t = embeddedTexture(config, plistPath)) return t;
     if (config.textureFileName.empty()) return nullptr;
-    // The picture is named relative to the description's folder, or found along the search path.
-    std::string beside = folderOf(plistPath) + config.textureFileName;
-    const bool besideExists =
-        config.textureFileName.front() != '/' && FileUtils::getInstance().isFileExist(beside);
-    return TextureCache::getInstance().addImage(besideExists ? beside : config.textureFileName);
+    namespace fs = std::filesystem;
+    const fs::path named = fs::path(config.textureFileName).lexically_normal();
+    const std::string beside = (fs::path(folderOf(plistPath)) / named).lexically_normal().string();
+    if (!named.is_absolute() && insideResources(beside) && FileUtils::getInstance().isFileExist(beside))
+        return TextureCache::getInstance().addImage(beside);
+    if (named.is_absolute() || named.empty() || *named.begin() == "..") {
+        const std::string file = named.filename().string();
+        log("PARTICLES: the picture \"%s\" of %s lies outside the resources folder; looking for \"%s\" there",
+            config.textureFileName.c_str(), plistPath.c_str(), file.c_str());
+        return file.empty() ? nullptr : TextureCache::getInstance().addImage(file);
+    }
+    return TextureCache::getInstance().addImage(named.string());
 }
 
 }  // namespace

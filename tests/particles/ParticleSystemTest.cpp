@@ -1,6 +1,11 @@
 // Particle system nodes in a running scene: pictures by file or embedded, broken descriptions, one
 // batch per system, auto-removal.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/Engine.h"
 #include "platform/desktop/BlankApp.h"
@@ -77,4 +82,51 @@ TEST_F(ParticleSystemTest, ASystemDrawsInOneBatchAndRemovesItselfWhenFinished) {
     // 0.5 s of emission, then 1 s for the last particles to die.
     host->step(100);
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+// A description is outside data: the picture it names is taken from the resources folder only. A name
+// that leads out of it is looked for there by its file name; one that stays inside is taken as it is.
+TEST_F(ParticleSystemTest, ThePictureNamedByADescriptionComesFromTheResourcesFolderOnly) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("particles-outside-" + std::to_string(::getpid()));
+    fs::create_directories(root / "res" / "sub");
+    fs::copy_file(fs::path(ENG_TEST_DATA_DIR) / "dot.png", root / "outside.png");
+    fs::copy_file(fs::path(ENG_TEST_DATA_DIR) / "dot.png", root / "res" / "dot.png");
+    std::ifstream in(fs::path(ENG_TEST_DATA_DIR) / "gravity.plist");
+    const std::string gravity(std::istreambuf_iterator<char>(in), {});
+    auto& files = eng::FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.setSearchPaths({(root / "res").string()});
+
+    struct Case {
+        std::string name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"../outside.png", false},
+        {(root / "outside.png").string(), false},
+        {"../../../../../../../../etc/passwd", false},
+        {"../../somewhere/else/dot.png", true},  // by its file name, inside
+        {"../res/dot.png", true},
+        {"../sub/../dot.png", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = gravity;
+        text.replace(text.find("dot.png"), 7, c.name);
+        const std::string plist = "sub/p" + std::to_string(++n) + ".plist";
+        std::ofstream(root / "res" / plist) << text;
+        ParticleSystemQuad* system = ParticleSystemQuad::create(plist);
+        ASSERT_TRUE(system->isLoaded());
+        ASSERT_NE(system->getTexture(), nullptr);
+        EXPECT_EQ(system->getTexture()->isPlaceholder(), !c.found);
+        for (const std::string& line : log->lines) {
+            EXPECT_EQ(line.find("TEXTURE: cannot load '/"), std::string::npos) << line;
+            EXPECT_EQ(line.find("'../"), std::string::npos) << line;
+        }
+        log->lines.clear();
+    }
+    files.setSearchPaths(searchPaths);
+    fs::remove_all(root);
 }
