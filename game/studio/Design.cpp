@@ -177,7 +177,7 @@ void Design::buildPanels() {
     }
     _categoryMenu = ZelScrollingMenu::createWithArray(categories);
     _categoryMenu->alignItemsHorizontallyWithPadding(35.f * _width / 768.f);
-    _categoryMenu->setPosition(_width / 2.f, 65.f);
+    _categoryMenu->setPosition(_width / 2.f, 65.f * _sy);
     addChild(_categoryMenu);
 
     for (int i = 1; i <= kBrushCount; ++i) {

@@ -531,3 +531,34 @@ TEST_F(StudioTest, AcceptanceScreenshots) {
 }
 
 }  // namespace
+
+// The category buttons stand on their panel in both window shapes: their height scales with the rest of
+// the studio (in landscape by 768 / 1024).
+TEST(StudioLayout, TheCategoryButtonsStandOnTheirPanelInBothShapes) {
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        test_support::ScratchDir dir;
+        eng::desktop::HostOptions options = test_support::hostOptions(dir.path());
+        options.landscape = landscape;
+        test_support::GameHost host(options);
+        ASSERT_TRUE(host.startGame());
+        Director::getInstance()->replaceScene(Design::scene());
+        host.step(2);
+        Scene* scene = Director::getInstance()->getRunningScene();
+        auto* design = dynamic_cast<Design*>(scene->getChildren().front());
+        ASSERT_NE(design, nullptr);
+        const Sprite* panel = nullptr;
+        for (const Node* child : design->getChildren())
+            if (const auto* s = dynamic_cast<const Sprite*>(child);
+                s && s->getTexture() && s->getTexture()->getPath() == "Mainpanel.png")
+                panel = s;
+        ASSERT_NE(panel, nullptr);
+        const Rect box = test_support::screenBox(panel);
+        ASSERT_FALSE(design->getCategoryMenu()->getChildren().empty());
+        for (const Node* button : design->getCategoryMenu()->getChildren()) {
+            const Rect b = test_support::screenBox(button);
+            EXPECT_GE(b.getMinY(), box.getMinY()) << "button " << button->getTag();
+            EXPECT_LE(b.getMaxY(), box.getMaxY()) << "button " << button->getTag();
+        }
+    }
+}
