@@ -1,10 +1,8 @@
-// The batched GL ES 2.0 renderer.
+// The batched GL ES 2.0 renderer: a render queue (RenderQueue.h: culling, batching, what opaque
+// pictures hide, the counters) and the GL executor that draws it (gl/GLExecutor.h).
 //
-// Nodes queue quads during the visit, in visit order. Consecutive quads that share texture, blend
-// function, shader and colour mask go out in one draw call. Quads wholly outside the current target
-// are dropped at queue time (parked sprites cost next to nothing), fully transparent ones too.
-// Render-target switches and colour-mask changes are queued as commands, so they take effect in
-// order. render() executes the queue now. Only render/ talks to GL.
+// Nodes queue quads during the visit, in visit order; render() executes the queue now. Only
+// engine/render/gl talks to GL.
 #pragma once
 
 #include <cstdint>
@@ -12,28 +10,19 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/gl/GLExecutor.h"
 
 namespace eng {
 
 class Texture2D;
 
-struct V2F_C4B_T2F {
-    Vec2 position;  // world coordinates
-    Color4B color;  // premultiplied
-    float u, v;
-};
-
-struct Quad {
-    V2F_C4B_T2F bl, br, tl, tr;
-};
-
-enum class ShaderKind : uint8_t { TextureColor, TextureAlphaOnly /* glyphs: colour × texture alpha */, Color };
-
-class FrameBuffer;
-
 class Renderer {
 public:
-    Renderer();
+    using Stats = RenderStats;
+
+    Renderer() = default;
     ~Renderer();
     /// Creates the GL objects; needs a current context.
     bool initGL();
@@ -67,47 +56,17 @@ public:
     /// render() and before the buffers are swapped.
     std::vector<uint8_t> readScreenPixels(int* width, int* height) const;
 
-    struct Stats {
-        unsigned drawCalls = 0;
-        unsigned quads = 0;
-        unsigned culled = 0;
-        double coveredPixels = 0;  // pixels written, summed over all quads drawn
-    };
     /// Counters since the last resetStats() (the host resets once per frame).
-    const Stats& stats() const { return _stats; }
+    const Stats& stats() const { return _queue.stats(); }
     const Stats& lastFrameStats() const { return _lastFrame; }
     void resetStats();
 
     static Renderer& getInstance();
 
 private:
-    // Culls, merges and queues quads as given (addQuads first turns pictures of one colour into plain
-    // colour quads).
-    void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
-               ShaderKind shader);
-
-    struct Impl;
-    Impl* _impl;
-    Stats _stats, _lastFrame;
-};
-
-/// An off-screen colour target with a texture (stored bottom-up, as GL does).
-class FrameBuffer {
-public:
-    FrameBuffer(int width, int height);
-    ~FrameBuffer();
-    Texture2D* texture() const { return _texture; }
-    int width() const { return _width; }
-    int height() const { return _height; }
-    uint32_t glName() const { return _fbo; }
-    /// Reads the pixels back (premultiplied RGBA8); `flipToTopFirst` turns the bottom-up storage the
-    /// right way up.
-    std::vector<uint8_t> readPixels(bool flipToTopFirst) const;
-
-private:
-    uint32_t _fbo = 0;
-    Texture2D* _texture = nullptr;
-    int _width, _height;
+    RenderQueue _queue;
+    GLExecutor _executor;
+    Stats _lastFrame;
 };
 
 }  // namespace eng

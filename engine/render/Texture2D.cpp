@@ -1,8 +1,7 @@
-// Texture upload. Pictures arrive top row first, so texture coordinate v = 0 is the picture's top row;
-// frame-buffer textures have the drawn scene's bottom row there instead (stored bottom-up).
+// Textures and what is measured of their pictures. Pictures arrive top row first, so texture coordinate v = 0
+// is the picture's top row; frame-buffer textures have the drawn scene's bottom row there instead (stored
+// bottom-up).
 #include "engine/render/Texture2D.h"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,72 +9,36 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/gl/GLTexture.h"
 
 namespace eng {
 
-namespace {
-void setSampling(uint32_t name, GLint filter) {
-    if (!name) return;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-}
-
-uint32_t createTexture(int width, int height, const void* pixels) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    if (!name) return 0;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Pictures of any size: ES 2.0 allows that only without mipmaps and with clamped edges.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return name;
-}
-}  // namespace
-
 Texture2D::~Texture2D() {
-    if (_glName) {
-        GLuint name = _glName;
-        glDeleteTextures(1, &name);
-    }
+    gl::deleteTexture(_glName);
 }
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int maxSize = gl::maxTextureSize();
     if (maxSize > 0 && (image->getWidth() > maxSize || image->getHeight() > maxSize)) {
         log("TEXTURE: %d x %d is larger than the GL limit %d", image->getWidth(), image->getHeight(),
-            int(maxSize));
+            maxSize);
         return false;
     }
     if (!image->hasPremultipliedAlpha()) image->premultiplyAlpha();
 
-    if (_glName) {
-        GLuint old = _glName;
-        glDeleteTextures(1, &old);
-    }
-    _width = image->getWidth();
-    _height = image->getHeight();
-    const auto& data = image->getData();
-    measureContent(data.data());
-    _glName = createTexture(_width, _height, data.data());
+    measure(image->getWidth(), image->getHeight(), image->getData().data());
+    gl::deleteTexture(_glName);
+    _glName = gl::createTexture(_width, _height, image->getData().data());
     return true;
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
-    if (_glName) {
-        GLuint old = _glName;
-        glDeleteTextures(1, &old);
-    }
+    gl::deleteTexture(_glName);
     _width = pixelsWide;
     _height = pixelsHigh;
-    _glName = createTexture(_width, _height, nullptr);
+    _glName = gl::createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
     _uniform = false;
     _opaqueRects.fill(Rect::ZERO);
@@ -83,7 +46,9 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     return true;
 }
 
-void Texture2D::measureContent(const uint8_t* premultiplied) {
+void Texture2D::measure(int pixelsWide, int pixelsHigh, const uint8_t* premultiplied) {
+    _width = pixelsWide;
+    _height = pixelsHigh;
     int minX = _width, maxX = -1, minY = _height, maxY = -1;
     bool allOpaque = true;
     _uniform = _width > 0 && _height > 0;
@@ -167,12 +132,12 @@ void Texture2D::measureOpaqueRects(const uint8_t* premultiplied) {
 }
 
 void Texture2D::setAliasTexParameters() {
-    setSampling(_glName, GL_NEAREST);
+    gl::setSampling(_glName, false);
     _linear = false;
 }
 
 void Texture2D::setAntiAliasTexParameters() {
-    setSampling(_glName, GL_LINEAR);
+    gl::setSampling(_glName, true);
     _linear = true;
 }
 

@@ -21,6 +21,9 @@ public:
     bool initWithImage(Image* image);
     /// An empty texture for a render target.
     bool initEmpty(int pixelsWide, int pixelsHigh);
+    /// Takes the size and the content measures of a premultiplied picture without uploading it (what
+    /// initWithImage does before the upload; the render queue's tests make textures so, without GL).
+    void measure(int pixelsWide, int pixelsHigh, const uint8_t* premultiplied);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -64,8 +67,6 @@ public:
     size_t byteSize() const { return size_t(_width) * size_t(_height) * 4; }
 
 private:
-    // The content flags and the visible rectangle of the picture being uploaded.
-    void measureContent(const uint8_t* premultiplied);
     void measureOpaqueRects(const uint8_t* premultiplied);
 
     uint32_t _glName = 0;

@@ -1,0 +1,141 @@
+// The frame's drawing as a list of commands, without GL.
+//
+// Nodes queue quads during the visit, in visit order. Consecutive quads that share texture, blend
+// function, shader, sampling and colour mask extend one draw command. Quads wholly outside the target
+// they land in are dropped at queue time (parked sprites cost next to nothing), fully transparent ones
+// too; what an opaque quad queued later hides is dropped or cut round it. Render-target switches,
+// clears and colour-mask changes are commands in the same list, so they take effect in order. The GL
+// executor (gl/GLExecutor) walks the list; nothing here talks to GL, so the queue is tested without a
+// context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+
+namespace eng {
+
+class Texture2D;
+class FrameBuffer;
+
+struct V2F_C4B_T2F {
+    Vec2 position;  // world coordinates
+    Color4B color;  // premultiplied
+    float u, v;
+};
+
+struct Quad {
+    V2F_C4B_T2F bl, br, tl, tr;
+};
+
+enum class ShaderKind : uint8_t {
+    TextureColor,
+    TextureAlphaOnly /* glyphs: colour × texture alpha */,
+    Color
+};
+
+struct RenderStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    unsigned culled = 0;
+    double coveredPixels = 0;  // pixels written, summed over all quads drawn
+};
+
+class RenderQueue {
+public:
+    enum class Kind : uint8_t { Draw, PushTarget, PopTarget, Clear, Mask, Dropped /* covered later */ };
+    struct Command {
+        explicit Command(Kind k) : kind(k) {}
+        Kind kind;
+        ShaderKind shader = ShaderKind::TextureColor;
+        bool blending = true;
+        bool nearest = false;  // sampled texel for texel: nearest sampling gives the same pixels
+        BlendFunc blend;
+        uint32_t first = 0, count = 0;  // quads
+        uint32_t emptied = 0;           // of them, hidden by what was drawn later
+        double covered = 0;             // pixels, for the stats if it is dropped
+        Texture2D* texture = nullptr;   // retained while queued
+        FrameBuffer* target = nullptr;  // PushTarget: where drawing goes (only the executor reads it)
+        bool hasClear = false;
+        Color4F color;
+        bool mask[4] = {true, true, true, true};
+    };
+
+    /// A rectangle of whole target pixels.
+    struct PixelRect {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0; }
+    };
+
+    RenderQueue() = default;
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
+    ~RenderQueue();
+
+    /// The screen: the design size (world points) and its pixel size.
+    void setScreen(const Size& designSize, int pixelWidth, int pixelHeight);
+    const Size& designSize() const { return _design; }
+    int pixelWidth() const { return _pixelWidth; }
+    int pixelHeight() const { return _pixelHeight; }
+
+    /// Queues quads; the texture may be null for plain colour. Pictures of one colour at full vertex
+    /// colour go out as plain colour quads.
+    void add(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend, ShaderKind shader);
+    void setColorMask(bool r, bool g, bool b, bool a);
+    /// Drawing goes into a target of width × height world points (one point a pixel) whose texture
+    /// keeps the box of what was drawn into it; `clear` clears it on entry.
+    void pushTarget(FrameBuffer* target, int width, int height, Texture2D* texture, const Color4F* clear);
+    /// False (nothing queued) when no target was pushed.
+    bool popTarget();
+    void clear(const Color4F& color);
+
+    const std::vector<Command>& commands() const { return _commands; }
+    const std::vector<Quad>& quads() const { return _quads; }
+    bool empty() const { return _commands.empty(); }
+    /// Forgets the queued commands (the executor has run them); the target stack stays.
+    void clearCommands();
+    /// Forgets everything, the target stack and the colour mask included.
+    void reset();
+
+    /// Counters since the last resetStats().
+    RenderStats& stats() { return _stats; }
+    const RenderStats& stats() const { return _stats; }
+    void resetStats() { _stats = RenderStats{}; }
+
+private:
+    // Where queued quads will land: for culling and the covered-pixel count.
+    struct Target {
+        float width, height;   // world points
+        float pixelsPerPoint;  // x scale × y scale
+        Texture2D* texture;    // a render target's texture; null for the screen
+        bool unitPixels;       // one world point is one pixel
+        size_t coveredUpTo;    // commands before this index are already dropped or not its own
+    };
+
+    void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+               ShaderKind shader);
+    Target screenTarget() const;
+    Target currentTarget() const;
+    size_t& coveredUpTo();
+    template <class Visit>
+    Command* walkCurrentTarget(Visit&& visit);
+    void dropCovered();
+    void hideUnder(const PixelRect& o, float width, float height);
+    void hideQuadUnder(Command& c, size_t index, const PixelRect& o, float width, float height);
+    static void widenVisible(const Target& t, float minX, float minY, float maxX, float maxY);
+    static void clearVisible(Texture2D* texture, int width, int height, const Color4F& c);
+    static void releaseCommand(Command& c);
+
+    std::vector<Quad> _quads;
+    std::vector<Command> _commands;
+    std::vector<Target> _targets;
+    bool _mask[4] = {true, true, true, true};
+    size_t _screenCoveredUpTo = 0;
+    Size _design;
+    int _pixelWidth = 0, _pixelHeight = 0;
+    RenderStats _stats;
+};
+
+}  // namespace eng

@@ -1,0 +1,318 @@
+// Runs the queue on GL ES 2.0: the frame's vertices go up in one upload (one streaming buffer, one
+// static index buffer), then the commands are walked in order with the GL state cached.
+#include "engine/render/gl/GLExecutor.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: 16384 quads per draw call.
+constexpr size_t kQuadsPerDraw = 16384;
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kFragmentShaders[] = {
+    // TextureColor
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
+)",
+    // TextureAlphaOnly: glyph atlases, the colour comes from the vertices
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord).a; }
+)",
+    // Color
+    R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)",
+};
+
+// Whether a shader compiled or a program linked; the driver's message is logged when not.
+template <class GetStatus, class GetLog>
+bool built(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* failure) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return true;
+    char info[512] = {};
+    getLog(object, sizeof info, nullptr, info);
+    log("RENDER: %s: %s", failure, info);
+    return false;
+}
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    if (built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile"))
+        return shader;
+    glDeleteShader(shader);
+    return 0;
+}
+
+// The bound texture's sampling.
+void setFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+}  // namespace
+
+void GLExecutor::flipRows(std::vector<uint8_t>& rows, int width, int height) {
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        auto a = rows.begin() + ptrdiff_t(size_t(y) * stride);
+        std::swap_ranges(a, a + ptrdiff_t(stride), rows.begin() + ptrdiff_t(size_t(height - 1 - y) * stride));
+    }
+}
+
+bool GLExecutor::init() {
+    if (_ready) return true;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    if (!vs) return false;
+    bool ok = true;
+    for (int i = 0; i < kShaderCount; ++i) {
+        GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShaders[i]);
+        if (!fs) {
+            ok = false;
+            continue;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_color");
+        glBindAttribLocation(program, 2, "a_texCoord");
+        glLinkProgram(program);
+        glDeleteShader(fs);
+        if (!built(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                   "shader program does not link")) {
+            glDeleteProgram(program);
+            ok = false;
+            continue;
+        }
+        glUseProgram(program);
+        _projection[i] = glGetUniformLocation(program, "u_projection");
+        GLint sampler = glGetUniformLocation(program, "u_texture");
+        if (sampler >= 0) glUniform1i(sampler, 0);
+        _programs[i] = program;
+    }
+    glDeleteShader(vs);
+    if (!ok) return false;
+
+    std::vector<uint16_t> indices(kQuadsPerDraw * 6);
+    for (size_t q = 0; q < kQuadsPerDraw; ++q) {
+        auto base = uint16_t(q * 4);
+        // bl, br, tl, tr: two triangles (bl br tl) and (tl br tr)
+        uint16_t* i = &indices[q * 6];
+        i[0] = base;
+        i[1] = uint16_t(base + 1);
+        i[2] = uint16_t(base + 2);
+        i[3] = uint16_t(base + 2);
+        i[4] = uint16_t(base + 1);
+        i[5] = uint16_t(base + 3);
+    }
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    _indexBuffer = buffers[0];
+    _vertexBuffer = buffers[1];
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    _ready = true;
+    return true;
+}
+
+void GLExecutor::release() {
+    _targets.clear();
+    std::fill(_mask, _mask + 4, true);
+    if (!_ready) return;
+    for (GLuint& p : _programs) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+    GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
+    glDeleteBuffers(2, buffers);
+    _vertexBuffer = _indexBuffer = 0;
+    _vertexCapacity = 0;
+    _ready = false;
+}
+
+GLExecutor::Target GLExecutor::screenTarget() const {
+    const float w = _design.width > 0 ? _design.width : float(_pixelWidth);
+    const float h = _design.height > 0 ? _design.height : float(_pixelHeight);
+    return {0, _pixelWidth, _pixelHeight, w, h};
+}
+
+void GLExecutor::bindTarget(const Target& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.pixelWidth, t.pixelHeight);
+    for (int i = 0; i < kShaderCount; ++i) {
+        if (!_programs[i]) continue;
+        glUseProgram(_programs[i]);
+        const float sx = t.worldWidth > 0 ? 2.f / t.worldWidth : 0.f;
+        const float sy = t.worldHeight > 0 ? 2.f / t.worldHeight : 0.f;
+        glUniform4f(_projection[i], sx, sy, -1.f, -1.f);
+    }
+    _boundProgram = -1;
+}
+
+void GLExecutor::applyMask() {
+    glColorMask(_mask[0], _mask[1], _mask[2], _mask[3]);
+}
+
+void GLExecutor::clearNow(const Color4F& c) {
+    // A clear sets every channel, whatever mask the drawing uses.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyMask();
+}
+
+void GLExecutor::setAttributes(size_t firstQuad) {
+    const size_t offset = firstQuad * sizeof(Quad);
+    const auto stride = GLsizei(sizeof(V2F_C4B_T2F));
+    const char* base = reinterpret_cast<const char*>(offset);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, position));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(V2F_C4B_T2F, color));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, u));
+}
+
+unsigned GLExecutor::execute(const RenderQueue& queue) {
+    if (!_ready) return 0;
+    _design = queue.designSize();
+    _pixelWidth = queue.pixelWidth();
+    _pixelHeight = queue.pixelHeight();
+    unsigned drawCalls = 0;
+
+    // Upload every queued vertex at once; orphaning the buffer lets the driver keep the previous frame's.
+    const std::vector<Quad>& quads = queue.quads();
+    const size_t bytes = quads.size() * sizeof(Quad);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    if (bytes > 0) {
+        if (bytes > _vertexCapacity) _vertexCapacity = std::max(bytes, _vertexCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertexCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads.data());
+    }
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glActiveTexture(GL_TEXTURE0);
+
+    bindTarget(currentTarget());
+    applyMask();
+    _boundProgram = -1;
+    _boundTexture = 0xffffffffu;
+    _blendEnabled = -1;
+    _boundBlend = BlendFunc{0xffffffffu, 0xffffffffu};
+
+    using Kind = RenderQueue::Kind;
+    for (const RenderQueue::Command& c : queue.commands()) {
+        switch (c.kind) {
+            case Kind::Draw: {
+                const int program = int(c.shader);
+                if (!_programs[program]) break;
+                if (_boundProgram != program) {
+                    glUseProgram(_programs[program]);
+                    _boundProgram = program;
+                }
+                const GLuint name = c.texture ? c.texture->getName() : 0;
+                if (c.shader != ShaderKind::Color && _boundTexture != name) {
+                    glBindTexture(GL_TEXTURE_2D, name);
+                    _boundTexture = name;
+                }
+                if (c.nearest) setFilter(GL_NEAREST);
+                if (_blendEnabled != int(c.blending)) {
+                    if (c.blending)
+                        glEnable(GL_BLEND);
+                    else
+                        glDisable(GL_BLEND);
+                    _blendEnabled = int(c.blending);
+                }
+                if (c.blending && _boundBlend != c.blend) {
+                    glBlendFunc(GLenum(c.blend.src), GLenum(c.blend.dst));
+                    _boundBlend = c.blend;
+                }
+                for (uint32_t done = 0; done < c.count; done += uint32_t(kQuadsPerDraw)) {
+                    const uint32_t n = std::min<uint32_t>(c.count - done, uint32_t(kQuadsPerDraw));
+                    setAttributes(c.first + done);
+                    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+                    ++drawCalls;
+                }
+                if (c.nearest) setFilter(GL_LINEAR);
+                break;
+            }
+            case Kind::PushTarget: {
+                const FrameBuffer* fb = c.target;
+                _targets.push_back(
+                    {fb->glName(), fb->width(), fb->height(), float(fb->width()), float(fb->height())});
+                bindTarget(_targets.back());
+                if (c.hasClear) clearNow(c.color);
+                break;
+            }
+            case Kind::PopTarget:
+                if (!_targets.empty()) _targets.pop_back();
+                bindTarget(currentTarget());
+                break;
+            case Kind::Clear:
+                clearNow(c.color);
+                break;
+            case Kind::Mask:
+                std::copy(c.mask, c.mask + 4, _mask);
+                applyMask();
+                break;
+            case Kind::Dropped:
+                break;
+        }
+    }
+    return drawCalls;
+}
+
+void GLExecutor::flush() {
+    glFlush();
+}
+
+std::vector<uint8_t> GLExecutor::readScreenPixels(int width, int height) const {
+    std::vector<uint8_t> rows(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+    if (rows.empty()) return rows;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, currentTarget().fbo);
+    flipRows(rows, width, height);
+    return rows;
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+// The GL ES 2.0 side of the renderer: shaders, the vertex and index buffers, GL state and render
+// targets. It runs a RenderQueue's commands in order; every GL call of the renderer is in gl/.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/render/RenderQueue.h"
+
+namespace eng {
+
+class GLExecutor {
+public:
+    GLExecutor() = default;
+    GLExecutor(const GLExecutor&) = delete;
+    GLExecutor& operator=(const GLExecutor&) = delete;
+
+    /// Compiles the shaders and makes the buffers; needs a current context.
+    bool init();
+    /// Drops the GL objects (before the context goes away).
+    void release();
+    bool ready() const { return _ready; }
+
+    /// Draws the queue's commands; gives the number of draw calls made.
+    unsigned execute(const RenderQueue& queue);
+    /// Hands the frame's drawing to the driver.
+    void flush();
+    /// The screen's pixels (premultiplied RGBA8, top row first).
+    std::vector<uint8_t> readScreenPixels(int width, int height) const;
+
+    /// GL reads and stores rows bottom first; pictures are top row first.
+    static void flipRows(std::vector<uint8_t>& rows, int width, int height);
+
+private:
+    static constexpr int kShaderCount = 3;
+    // What is bound while the queue executes.
+    struct Target {
+        uint32_t fbo;
+        int pixelWidth, pixelHeight;
+        float worldWidth, worldHeight;
+    };
+    Target screenTarget() const;
+    Target currentTarget() const { return _targets.empty() ? screenTarget() : _targets.back(); }
+    void bindTarget(const Target& t);
+    void applyMask();
+    void clearNow(const Color4F& c);
+    void setAttributes(size_t firstQuad);
+
+    bool _ready = false;
+    uint32_t _programs[kShaderCount] = {};
+    int _projection[kShaderCount] = {};
+    uint32_t _vertexBuffer = 0, _indexBuffer = 0;
+    size_t _vertexCapacity = 0;  // bytes
+
+    // Render targets entered and not yet left (a target may stay entered across frames).
+    std::vector<Target> _targets;
+    bool _mask[4] = {true, true, true, true};
+    Size _design;
+    int _pixelWidth = 0, _pixelHeight = 0;
+
+    // GL state cached while execute() runs.
+    int _boundProgram = -1;
+    uint32_t _boundTexture = 0;
+    int _blendEnabled = -1;
+    BlendFunc _boundBlend{0xffffffffu, 0xffffffffu};
+};
+
+}  // namespace eng

@@ -1,0 +1,331 @@
+// The render queue without GL: what it culls, how it batches, what opaque quads hide and cut, and
+// what it counts. Textures here are measured pictures that were never uploaded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+// A measured picture of w × h texels, every one `texel` (premultiplied); `hole` makes texel (0, 0)
+// transparent, so a picture of one colour is drawn as a picture.
+struct Picture {
+    explicit Picture(Color4B texel, int w = 64, int h = 64, bool hole = false) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {texel.r, texel.g, texel.b, texel.a});
+        if (hole) std::fill_n(rgba.begin(), 4, uint8_t(0));
+        texture->measure(w, h, rgba.data());
+    }
+    ~Picture() { texture->release(); }
+    Texture2D* texture = new Texture2D();
+};
+
+// An upright quad over (x, y, w, h) showing the whole texture (v = 0 at the top).
+Quad rect(float x, float y, float w, float h, Color4B c = kWhite) {
+    return {{{x, y}, c, 0, 1}, {{x + w, y}, c, 1, 1}, {{x, y + h}, c, 0, 0}, {{x + w, y + h}, c, 1, 0}};
+}
+
+// The queue's draw commands, in order.
+std::vector<RenderQueue::Command> draws(const RenderQueue& q) {
+    std::vector<RenderQueue::Command> out;
+    for (const auto& c : q.commands())
+        if (c.kind == RenderQueue::Kind::Draw) out.push_back(c);
+    return out;
+}
+
+struct RenderQueueTest : ::testing::Test {
+    RenderQueueTest() { queue.setScreen(Size(100, 100), 100, 100); }
+    RenderQueue queue;
+};
+
+}  // namespace
+
+TEST_F(RenderQueueTest, QuadsThatCanNeverShowAreCulledAtQueueTime) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Picture clearPicture({0, 0, 0, 0});
+    Picture grey({128, 128, 128, 255}, 64, 64, true);
+    struct Case {
+        const char* what;
+        Quad quad;
+        Texture2D* texture;
+        BlendFunc blend;
+        bool culled;
+    };
+    const Case cases[] = {
+        {"inside", rect(10, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"touching the right edge", rect(100, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED,
+         false},
+        {"left of the target", rect(-30, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"above the target", rect(10, 101, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"not a number", rect(nan, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"clear vertex colour", rect(10, 10, 20, 20, {0, 0, 0, 0}), grey.texture,
+         BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"clear vertex colour, additive", rect(10, 10, 20, 20, {0, 0, 0, 0}), grey.texture,
+         BlendFunc::ADDITIVE, true},
+        // (ONE, ZERO) writes the clear source over what is below: it shows.
+        {"clear vertex colour, no blending", rect(10, 10, 20, 20, {0, 0, 0, 0}), grey.texture,
+         BlendFunc::DISABLE, false},
+        {"fully transparent picture", rect(10, 10, 20, 20), clearPicture.texture,
+         BlendFunc::ALPHA_PREMULTIPLIED, true},
+    };
+    for (const Case& c : cases) {
+        RenderQueue q;
+        q.setScreen(Size(100, 100), 100, 100);
+        q.add(&c.quad, 1, c.texture, c.blend, ShaderKind::TextureColor);
+        EXPECT_EQ(q.stats().culled, c.culled ? 1u : 0u) << c.what;
+        EXPECT_EQ(q.stats().quads, c.culled ? 0u : 1u) << c.what;
+        EXPECT_EQ(draws(q).size(), c.culled ? 0u : 1u) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, RunsOfTheSameStateShareOneDrawInQueueOrder) {
+    Picture a({200, 0, 0, 200}, 64, 64, true), b({0, 200, 0, 200}, 64, 64, true);
+    const Quad q = rect(10, 10, 20, 20);
+    struct Step {
+        Texture2D* texture;
+        BlendFunc blend;
+    };
+    // a a b a (additive) a: four runs.
+    const Step steps[] = {{a.texture, BlendFunc::ALPHA_PREMULTIPLIED},
+                          {a.texture, BlendFunc::ALPHA_PREMULTIPLIED},
+                          {b.texture, BlendFunc::ALPHA_PREMULTIPLIED},
+                          {a.texture, BlendFunc::ADDITIVE},
+                          {a.texture, BlendFunc::ALPHA_PREMULTIPLIED}};
+    for (const Step& s : steps) queue.add(&q, 1, s.texture, s.blend, ShaderKind::TextureColor);
+    const auto d = draws(queue);
+    ASSERT_EQ(d.size(), 4u);
+    const uint32_t counts[] = {2, 1, 1, 1};
+    const Texture2D* textures[] = {a.texture, b.texture, a.texture, a.texture};
+    uint32_t first = 0;
+    for (size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i].count, counts[i]) << i;
+        EXPECT_EQ(d[i].first, first) << i;
+        EXPECT_EQ(d[i].texture, textures[i]) << i;
+        first += d[i].count;
+    }
+    EXPECT_EQ(d[2].blend, BlendFunc::ADDITIVE);
+    // A mask change between two equal quads splits them too.
+    queue.setColorMask(false, false, false, true);
+    queue.add(&q, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    EXPECT_EQ(draws(queue).size(), 5u);
+    EXPECT_EQ(queue.commands().back().kind, RenderQueue::Kind::Draw);
+    // Queued commands hold their textures until they are cleared.
+    EXPECT_GT(a.texture->getReferenceCount(), 1u);
+    queue.clearCommands();
+    EXPECT_EQ(a.texture->getReferenceCount(), 1u);
+}
+
+TEST_F(RenderQueueTest, BlendingIsDroppedOnlyWhereTheSourceIsOpaque) {
+    Picture opaque({10, 20, 30, 255}, 64, 64), translucent({10, 20, 30, 128}, 64, 64, true);
+    struct Case {
+        const char* what;
+        Texture2D* texture;
+        ShaderKind shader;
+        BlendFunc blend;
+        uint8_t vertexAlpha;
+        bool blending;
+    };
+    const Case cases[] = {
+        {"opaque picture, premultiplied alpha", opaque.texture, ShaderKind::TextureColor,
+         BlendFunc::ALPHA_PREMULTIPLIED, 255, false},
+        {"opaque picture, straight alpha", opaque.texture, ShaderKind::TextureColor,
+         BlendFunc::ALPHA_NON_PREMULTIPLIED, 255, false},
+        {"opaque picture faded", opaque.texture, ShaderKind::TextureColor, BlendFunc::ALPHA_PREMULTIPLIED,
+         254, true},
+        {"opaque picture, additive", opaque.texture, ShaderKind::TextureColor, BlendFunc::ADDITIVE, 255,
+         true},
+        {"translucent picture", translucent.texture, ShaderKind::TextureColor, BlendFunc::ALPHA_PREMULTIPLIED,
+         255, true},
+        {"plain colour", nullptr, ShaderKind::Color, BlendFunc::ALPHA_PREMULTIPLIED, 255, false},
+        {"glyphs", opaque.texture, ShaderKind::TextureAlphaOnly, BlendFunc::ALPHA_PREMULTIPLIED, 255, true},
+        {"blending off", translucent.texture, ShaderKind::TextureColor, BlendFunc::DISABLE, 128, false},
+    };
+    for (const Case& c : cases) {
+        RenderQueue q;
+        q.setScreen(Size(100, 100), 100, 100);
+        const Quad quad = rect(10, 10, 20, 20, {c.vertexAlpha, c.vertexAlpha, c.vertexAlpha, c.vertexAlpha});
+        q.add(&quad, 1, c.texture, c.blend, c.shader);
+        const auto d = draws(q);
+        ASSERT_EQ(d.size(), 1u) << c.what;
+        EXPECT_EQ(d[0].blending, c.blending) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, APictureOfOneColourGoesOutAsPlainColourAtFullVertexColour) {
+    Picture veil({0, 0, 40, 128});
+    const Quad full = rect(0, 0, 50, 50), tinted = rect(50, 0, 50, 50, {128, 128, 128, 128});
+    queue.add(&full, 1, veil.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.add(&tinted, 1, veil.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const auto d = draws(queue);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].shader, ShaderKind::Color);
+    EXPECT_EQ(d[0].texture, nullptr);
+    EXPECT_EQ(queue.quads()[0].tr.color, (Color4B{0, 0, 40, 128}));
+    // Tinted, the picture's colour times the vertex colour: still sampled.
+    EXPECT_EQ(d[1].shader, ShaderKind::TextureColor);
+    EXPECT_EQ(d[1].texture, veil.texture);
+}
+
+TEST_F(RenderQueueTest, AnOpaqueQuadOverTheWholeTargetDropsWhatCameBeforeButNotNestedTargets) {
+    Picture back({10, 20, 30, 255}), sprite({90, 0, 0, 200}, 64, 64, true), inner({1, 2, 3, 4}, 32, 32, true);
+    const Color4F clear{0, 0, 0, 0};
+    queue.clear(clear);
+    const Quad small = rect(10, 10, 20, 20);
+    queue.add(&small, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    // Drawing into a render target in between stays: its picture is used later.
+    queue.pushTarget(nullptr, 32, 32, inner.texture, &clear);
+    const Quad intoTarget = rect(0, 0, 8, 8);
+    queue.add(&intoTarget, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    ASSERT_TRUE(queue.popTarget());
+    const Quad whole = rect(-5, -5, 110, 110);
+    queue.add(&whole, 1, back.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+
+    using Kind = RenderQueue::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& c : queue.commands()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Draw,
+                                        Kind::PopTarget, Kind::Draw}));
+    EXPECT_TRUE(queue.commands()[2].hasClear);
+    EXPECT_EQ(queue.stats().quads, 2u);
+    EXPECT_EQ(queue.stats().culled, 1u);
+    EXPECT_DOUBLE_EQ(queue.stats().coveredPixels, 64 + 100 * 100);
+    // The render target's picture is the box of what was drawn into it.
+    EXPECT_EQ(inner.texture->getVisibleRect().size.width, 8);
+
+    // A turned or translucent full quad hides nothing.
+    RenderQueue q;
+    q.setScreen(Size(100, 100), 100, 100);
+    q.add(&small, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const Quad faded = rect(0, 0, 100, 100, {200, 200, 200, 200});
+    q.add(&faded, 1, back.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    EXPECT_EQ(draws(q).size(), 2u);
+}
+
+TEST_F(RenderQueueTest, OpaqueRectanglesEmptyWhatLiesWhollyUnderAndCutExactQuadsRoundThem) {
+    queue.setScreen(Size(200, 200), 200, 200);
+    Picture soft({90, 0, 0, 200}, 64, 64, true);
+    // A quad wholly under the lid, a plain-colour quad reaching out on the left, a picture reaching
+    // out too (kept whole: cutting it would move its samples).
+    const Quad under = rect(60, 60, 20, 20), plain = rect(10, 60, 100, 80, {0, 0, 90, 200}),
+               picture = rect(10, 100, 100, 20);
+    queue.add(&under, 1, soft.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.add(&plain, 1, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::Color);
+    queue.add(&picture, 1, soft.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const double before = queue.stats().coveredPixels;
+    EXPECT_DOUBLE_EQ(before, 400 + 8000 + 2000);
+    // The lid: an opaque plain colour over (50, 50)-(150, 150).
+    const Quad lid = rect(50, 50, 100, 100, {20, 20, 20, 255});
+    queue.add(&lid, 1, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::Color);
+
+    const auto d = draws(queue);
+    ASSERT_EQ(d.size(), 3u);  // the emptied quad's command is dropped
+    EXPECT_EQ(d[0].shader, ShaderKind::Color);
+    EXPECT_EQ(d[0].count, 1u);  // the plain quad's left part
+    const Quad& left = queue.quads()[d[0].first];
+    EXPECT_EQ(left.bl.position.x, 10);
+    EXPECT_EQ(left.br.position.x, 50);
+    EXPECT_EQ(d[1].count, 1u);  // the picture, whole
+    EXPECT_EQ(queue.quads()[d[1].first].br.position.x, 110);
+    EXPECT_FALSE(d[2].blending);  // the lid
+    EXPECT_EQ(queue.stats().culled, 1u);
+    EXPECT_DOUBLE_EQ(queue.stats().coveredPixels, 3200 + 2000 + 10000);
+}
+
+TEST_F(RenderQueueTest, APictureHidesOnlyUnderItsOpaqueRectangleLessAFringe) {
+    queue.setScreen(Size(200, 200), 200, 200);
+    // 160 × 160: a transparent frame 32 texels wide round an opaque middle (32..128).
+    std::vector<uint8_t> rgba(160 * 160 * 4, 0);
+    for (int y = 32; y < 128; ++y)
+        for (int x = 32; x < 128; ++x) std::fill_n(&rgba[size_t(y * 160 + x) * 4], 4, uint8_t(255));
+    Texture2D* card = new Texture2D();
+    card->measure(160, 160, rgba.data());
+    ASSERT_EQ(card->getOpaqueRects()[0].size.width, 96);
+    Picture soft({90, 0, 0, 200}, 64, 64, true);
+    // Drawn at (0, 0) one to one, the card hides (33, 33)-(127, 127).
+    const Quad inside = rect(33, 33, 94, 94), reachingOut = rect(32, 33, 95, 94);
+    queue.add(&inside, 1, soft.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.add(&reachingOut, 1, soft.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const Quad cardQuad = rect(0, 0, 160, 160);
+    queue.add(&cardQuad, 1, card, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    EXPECT_EQ(queue.stats().culled, 1u);
+    EXPECT_EQ(queue.stats().quads, 2u);
+    card->release();
+}
+
+TEST_F(RenderQueueTest, CoveredPixelsAreEachQuadClippedToItsTargetInPixels) {
+    struct Case {
+        const char* what;
+        Quad quad;
+        double pixels;
+    };
+    const Quad turned = {{{50, 0}, kWhite, 0, 1},
+                         {{100, 50}, kWhite, 1, 1},
+                         {{0, 50}, kWhite, 0, 0},
+                         {{50, 100}, kWhite, 1, 0}};
+    const Case cases[] = {
+        {"inside", rect(10, 10, 20, 30), 600},
+        {"half out", rect(-10, 10, 20, 30), 300},
+        {"over everything", rect(-50, -50, 200, 200), 10000},
+        {"a diamond touching the edges", turned, 5000},
+    };
+    for (const Case& c : cases) {
+        // The design is drawn twice as large on each side: four pixels a point.
+        RenderQueue q;
+        q.setScreen(Size(100, 100), 200, 200);
+        q.add(&c.quad, 1, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::Color);
+        EXPECT_NEAR(q.stats().coveredPixels, c.pixels * 4, 1e-6) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, OnlyQuadsLayingTexelsOneToOneOnWholePixelsAreSampledNearest) {
+    Picture picture({90, 0, 0, 200}, 64, 64, true);
+    struct Case {
+        const char* what;
+        Quad quad;
+        int screenPixels;
+        bool nearest;
+    };
+    const Case cases[] = {
+        {"one to one on whole pixels", rect(10, 20, 64, 64), 100, true},
+        {"on half a pixel", rect(10.5f, 20, 64, 64), 100, false},
+        {"stretched", rect(10, 20, 64, 72), 100, false},
+        {"on a screen of other pixels than points", rect(10, 20, 64, 64), 200, false},
+    };
+    for (const Case& c : cases) {
+        RenderQueue q;
+        q.setScreen(Size(100, 100), c.screenPixels, c.screenPixels);
+        q.add(&c.quad, 1, picture.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+        const auto d = draws(q);
+        ASSERT_EQ(d.size(), 1u) << c.what;
+        EXPECT_EQ(d[0].nearest, c.nearest) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, TargetsNestAndEndingOneNeverBegunQueuesNothing) {
+    EXPECT_FALSE(queue.popTarget());
+    EXPECT_TRUE(queue.empty());
+    Picture target({0, 0, 0, 0}, 16, 16), sprite({90, 0, 0, 200}, 64, 64, true);
+    const Color4F red{1, 0, 0, 1}, none{0, 0, 0, 0};
+    // A clear with a colour fills the target's picture, a transparent one empties it.
+    queue.pushTarget(nullptr, 16, 16, target.texture, &red);
+    EXPECT_EQ(target.texture->getVisibleRect().size.width, 16);
+    queue.clear(none);
+    EXPECT_EQ(target.texture->getVisibleRect().size.width, 0);
+    // Culling follows the target: (20, 20) lies outside 16 × 16 but inside the screen.
+    const Quad beyond = rect(20, 20, 4, 4);
+    queue.add(&beyond, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    EXPECT_EQ(queue.stats().culled, 1u);
+    EXPECT_TRUE(queue.popTarget());
+    queue.add(&beyond, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    EXPECT_EQ(queue.stats().quads, 1u);
+    EXPECT_FALSE(queue.popTarget());
+}
