@@ -211,11 +211,9 @@ void writeToVector(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool Image::saveToFile(const std::string& fullPath, bool isRGBA) const {
-    if (_data.empty()) {
-        log("IMAGE: nothing to save to '%s'", fullPath.c_str());
-        return false;
-    }
+std::vector<uint8_t> Image::encodePng(bool isRGBA) const {
+    std::vector<uint8_t> png;
+    if (_data.empty()) return png;
     const int channels = isRGBA ? 4 : 3;
     std::vector<uint8_t> pixels(size_t(_width) * size_t(_height) * size_t(channels));
     for (size_t src = 0, dst = 0; src < _data.size(); src += 4, dst += size_t(channels)) {
@@ -228,9 +226,19 @@ bool Image::saveToFile(const std::string& fullPath, bool isRGBA) const {
         }
         if (isRGBA) pixels[dst + 3] = uint8_t(a);
     }
-    std::vector<uint8_t> png;
     if (!stbi_write_png_to_func(writeToVector, &png, _width, _height, channels, pixels.data(),
-                                _width * channels)) {
+                                _width * channels))
+        png.clear();
+    return png;
+}
+
+bool Image::saveToFile(const std::string& fullPath, bool isRGBA) const {
+    if (_data.empty()) {
+        log("IMAGE: nothing to save to '%s'", fullPath.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> png = encodePng(isRGBA);
+    if (png.empty()) {
         log("IMAGE: cannot encode '%s'", fullPath.c_str());
         return false;
     }

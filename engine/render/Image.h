@@ -26,6 +26,8 @@ public:
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     /// Multiplies colour by alpha in place (done once at texture load).
     void premultiplyAlpha();
+    /// The picture as PNG bytes (straight alpha; RGB only with isRGBA false); empty on failure.
+    std::vector<uint8_t> encodePng(bool isRGBA = true) const;
     /// Writes a PNG (with alpha when isRGBA; premultiplied pixels are written back straight).
     bool saveToFile(const std::string& fullPath, bool isRGBA = true) const;
     Color4B pixelAt(int x, int y) const;

@@ -81,6 +81,7 @@ bool Design::init() {
     addChild(_brushTemplate, kBrushTemplateZOrder);
 
     buildPanels();
+    buildSaveButton();
 
     Hide_All_Panel();
     showStrip(_paint1Strip);
@@ -256,11 +257,24 @@ bool Design::touchesHomeButton(const Vec2& p) {
     return true;
 }
 
+bool Design::touchesKeepingButton(const Vec2& p) {
+    if (_saveButton->getBoundingBox().containsPoint(p)) {
+        AudioEngine::getInstance().playEffect(kButtonSound);
+        savePicture();
+        return true;
+    }
+    return false;
+}
+
 void Design::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
     const Vec2 p = convertTouchToNodeSpace(touches.front());
     _lastTouchPoint = p;
     touchesHomeButton(p);
+    if (touchesKeepingButton(p)) {
+        _buttonTouch = true;
+        return;
+    }
     selectStickerAt(p);
     if (touches.size() == 2) {
         _touchMode = 2;
@@ -270,7 +284,7 @@ void Design::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 }
 
 void Design::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-    if (touches.empty()) return;
+    if (touches.empty() || _buttonTouch) return;
     const Touch* first = touches.front();
     _lastTouchPoint = convertTouchToNodeSpace(first);
     if (_selectedStickerTag == 0) {
@@ -284,4 +298,5 @@ void Design::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
     if (!touches.empty()) _lastTouchPoint = convertTouchToNodeSpace(touches.front());
     _selectedStickerTag = 0;
     _touchMode = 1;
+    _buttonTouch = false;
 }

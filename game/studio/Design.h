@@ -2,13 +2,16 @@
 // drawing surface that the child paints on with stamped brush strokes, and stickers to drag, mirror
 // and pinch. A category menu at the bottom switches between the colour strip (two layers lying on
 // top of each other), the brush strip and two sticker strips, and clears the picture; the home button
-// returns to the main screen. Nothing done here is saved.
+// returns to the main screen. Beside it, our own two buttons: undo takes back the last stroke,
+// sticker or clear, step after step; save keeps the picture as the child sees it (the room picture,
+// the painting and the stickers, no button or panel) where the host keeps pictures.
 //
 // Every strip and button fires on release and never swallows, so each touch also reaches the
 // studio's own handlers (all touches at once), which paint, place and move stickers.
 //
 // One concern per file: Design.cpp the scene, panels and touch routing; DesignPainting.cpp the colour
-// and brush buttons and the strokes; DesignStickers.cpp the sticker buttons, drag, mirror and pinch.
+// and brush buttons and the strokes; DesignStickers.cpp the sticker buttons, drag, mirror and pinch;
+// DesignSaving.cpp the save button.
 #pragma once
 
 #include <string>
@@ -40,6 +43,10 @@ public:
     static constexpr int kFirstStickerTag = 999999;
     /// Every button of the studio plays this first.
     static constexpr const char* kButtonSound = "Button.m4a";
+    /// A kept picture's shutter, its folder's and its name's title, and the card when it failed.
+    static constexpr const char* kShutterSound = "camera_shutter.mp3";
+    static constexpr const char* kPictureTitle = "Korvalin";
+    static constexpr const char* kNotSavedPicture = "studio_not_saved.png";
 
     // Category menu (tags 101..105) and the strips' buttons; all fire on release.
     void Scrolling_Menu_Touch(eng::Ref* sender);
@@ -51,12 +58,19 @@ public:
     void Hide_All_Panel();
     /// One step of the multicolour pencil's hue cycle; the brush takes the new colour.
     void Change_Color_Scheduler();
+    /// Keeps the picture as the child sees it where the host keeps pictures: a flash and the
+    /// shutter when it worked, one log line and a gentle card when it did not. Nothing is lost
+    /// either way and the studio goes on. True when kept.
+    bool savePicture();
+    /// The picture as the child sees it (room picture, painting, stickers), as PNG bytes.
+    std::vector<uint8_t> pictureAsPng();
 
     // For tests and the runner's dump.
     eng::RenderTexture* getDrawingSurface() const { return _drawingSurface; }
     eng::Sprite* getRoomPicture() const { return _roomPicture; }
     eng::Sprite* getBrushTemplate() const { return _brushTemplate; }
     ZelImage* getHomeButton() const { return _homeButton; }
+    ZelImage* getSaveButton() const { return _saveButton; }
     ZelScrollingMenu* getCategoryMenu() const { return _categoryMenu; }
     ZelScroll* getColourStripLower() const { return _paint1Strip; }
     ZelScroll* getColourStripUpper() const { return _paint2Strip; }
@@ -90,6 +104,13 @@ private:
     void showStrip(ZelScroll* strip);
     void clearPicture();
     bool touchesHomeButton(const eng::Vec2& p);
+    /// Our own buttons (save) take the whole touch that starts on them: it paints nothing.
+    bool touchesKeepingButton(const eng::Vec2& p);
+
+    // Saving (DesignSaving.cpp)
+    void buildSaveButton();
+    void showSaved();
+    void showNotSaved();
 
     // Painting (DesignPainting.cpp)
     void initPainting();
@@ -112,6 +133,8 @@ private:
     eng::Sprite* _brushTemplate = nullptr;
     eng::RefPtr<eng::Sprite> _stamp;  // copies the template for each stamp; never in the scene
     ZelImage* _homeButton = nullptr;
+    ZelImage* _saveButton = nullptr;
+    bool _buttonTouch = false;  // the touch under way began on one of our own buttons
     eng::Sprite* _categoryPanel = nullptr;
     eng::Sprite* _stripPanel = nullptr;
     ZelScrollingMenu* _categoryMenu = nullptr;

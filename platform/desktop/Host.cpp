@@ -24,6 +24,7 @@
 #include "platform/desktop/Interrupt.h"
 #include "platform/desktop/MixerBackend.h"
 #include "platform/desktop/OpenUrl.h"
+#include "platform/desktop/PicturesFolder.h"
 
 namespace eng::desktop {
 
@@ -209,7 +210,14 @@ bool Host::start(eng::Application* app) {
     auto& files = FileUtils::getInstance();
     if (!m.options.resourcesDir.empty()) files.setSearchPaths({m.options.resourcesDir});
     if (!m.options.dataDir.empty()) files.setWritablePath(m.options.dataDir);
-    setHostServices({.openURL = openUrlWithXdgOpen});
+    // Nobody plays a headless run: what it keeps stays beside its data, out of the player's pictures.
+    std::string pictures = m.options.picturesDir;
+    if (pictures.empty() && m.options.headless) pictures = files.getWritablePath() + "Pictures";
+    auto folder = std::make_shared<PicturesFolder>(pictures);
+    setHostServices({.openURL = openUrlWithXdgOpen,
+                     .keepPicture = [folder](const std::vector<uint8_t>& png, const std::string& title) {
+                         return folder->keep(png, title);
+                     }});
     // Without a device (or muted) the silent backend plays; FFmpeg gives the lengths that a sound's
     // header does not.
     auto device = m.options.mute ? nullptr : makeMixerBackend();

@@ -28,6 +28,9 @@ struct HostOptions {
     bool mute = true;
     int windowWidth = 768, windowHeight = 1024;
     std::string resourcesDir, dataDir;  // empty: keep FileUtils' defaults
+    // Kept pictures go into a folder named for the game in here; empty: the player's pictures
+    // folder, or headless the writable directory's "Pictures".
+    std::string picturesDir;
     uint64_t seed = 1;
 };
 

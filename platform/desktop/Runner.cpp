@@ -24,7 +24,10 @@ const char* kUsage = R"(Usage: korvalin [options]
   --headless        no window: offscreen GL, frames of 1/60 s back to back
   --script FILE     run the script (FILE, or - for standard input), then exit
   --seed N          seed of the game's random source (default 1)
-  --data-dir DIR    writable directory (the store, saved pictures)
+  --data-dir DIR    writable directory (the store, the room picture the studio opens on)
+  --pictures-dir DIR  where the studio keeps the child's pictures, in a folder named for the game
+                    (default: XDG_PICTURES_DIR of user-dirs.dirs, else ~/Pictures; headless:
+                    Pictures in the writable directory)
   --resources DIR   where the game's pictures, sounds and fonts are
   --landscape       a 1024 x 768 surface
   --mute            no sound device
@@ -120,6 +123,8 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp) {
             }
         } else if (arg == "--data-dir") {
             options.dataDir = value("--data-dir");
+        } else if (arg == "--pictures-dir") {
+            options.picturesDir = value("--pictures-dir");
         } else if (arg == "--resources") {
             options.resourcesDir = value("--resources");
         } else if (arg == "--landscape") {

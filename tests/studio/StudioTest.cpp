@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/HostServices.h"
 #include "game/app/GameState.h"
 #include "game/second_room/Playarea2.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
+#include "platform/desktop/PicturesFolder.h"
+#include "tests/support/DumpQuery.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/OnScreen.h"
 #include "tests/support/ScratchDir.h"
@@ -488,6 +491,121 @@ TEST_F(StudioTest, BackKeyDoesNothingAndHomeReturnsToTheMainScreen) {
     Scene* scene = Director::getInstance()->getRunningScene();
     ASSERT_FALSE(scene->getChildren().empty());
     EXPECT_STREQ(scene->getChildren().front()->className(), "MainScreen");
+}
+
+// The pictures the studio kept, oldest first.
+std::vector<fs::path> keptPictures(const test_support::GameHost& host) {
+    std::vector<fs::path> files;
+    const fs::path folder = fs::path(host.options().picturesDir) / Design::kPictureTitle;
+    if (fs::exists(folder))
+        for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a) < fs::last_write_time(b) ||
+               (fs::last_write_time(a) == fs::last_write_time(b) && a.string().size() < b.string().size());
+    });
+    return files;
+}
+
+TEST_F(StudioTest, SaveKeepsThePictureAsTheChildSeesItWithoutButtonsOrPanels) {
+    fs::remove_all(fs::path(host->options().picturesDir));
+    Design* d = openStudio();
+    press(colourButton(d, 2003));  // red
+    stroke({{150, 700}, {350, 700}});
+    Sprite* sticker = placeSticker(d, 3002);
+    const int shutters = test_support::countStarted(host->dump(), Design::kShutterSound);
+
+    // The save button's own touch paints nothing, even when the finger slides off it.
+    const Vec2 save = centreOf(d->getSaveButton());
+    EXPECT_FALSE(d->getSaveButton()->getBoundingBox().intersectsRect(d->getHomeButton()->getBoundingBox()));
+    script(line("down 0", {save.x, save.y}) + line("move 0", {save.x + 150, save.y - 200}) +
+           line("up 0", {save.x + 150, save.y - 200}));
+    EXPECT_EQ(surfacePixel(d, {save.x + 100, save.y - 130}).a, 0);
+
+    const std::vector<fs::path> kept = keptPictures(*host);
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string name = kept[0].filename().string();
+    EXPECT_EQ(name.rfind("Korvalin 20", 0), 0u) << name;  // "Korvalin 2026-12-30 11-29-45.png"
+    EXPECT_EQ(name.size(), std::string("Korvalin 2026-12-30 11-29-45.png").size()) << name;
+
+    // The picture: the room (raised 55 units as the studio shows it), the paint and the sticker,
+    // and the room again where the home button, the save button and the panels are on screen.
+    Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(kept[0].string()));
+    ASSERT_EQ(picture.getWidth(), 768);
+    ASSERT_EQ(picture.getHeight(), 1024);
+    Image room;
+    ASSERT_TRUE(room.initWithImageFile(roomPicturePath()));
+    const auto at = [](const Image& image, Vec2 p) { return image.pixelAt(int(p.x), 1023 - int(p.y)); };
+    expectColour(at(picture, {250, 700}), {235, 0, 0});
+    EXPECT_EQ(at(picture, sticker->getPosition()).a, 255);
+    EXPECT_NE(at(picture, sticker->getPosition()).b, at(room, sticker->getPosition() - Vec2(0, 55)).b);
+    for (const Vec2 p : {centreOf(d->getHomeButton()), save, Vec2(384, 64), Vec2(384, 189), Vec2(600, 900)}) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        const Color4B a = at(picture, p), b = at(room, p - Vec2(0, 55));
+        EXPECT_NEAR(a.r, b.r, 2);
+        EXPECT_NEAR(a.g, b.g, 2);
+        EXPECT_NEAR(a.b, b.b, 2);
+    }
+
+    // The child sees it worked: the shutter, and a white flash that fades.
+    EXPECT_EQ(test_support::countStarted(host->dump(), Design::kShutterSound), shutters + 1);
+    const std::string shot = std::string(STUDIO_SHOTS_DIR) + "/studio_saved_flash.png";
+    ASSERT_TRUE(host->screenshot(shot));
+    Image flash;
+    ASSERT_TRUE(flash.initWithImageFile(shot));
+    EXPECT_GT(at(flash, {384, 600}).g, at(room, {384, 545}).g + 20);
+    host->advance(0.5f);
+    int flashes = 0;
+    for (Node* child : d->getChildren()) flashes += std::string(child->className()) == "LayerColor";
+    EXPECT_EQ(flashes, 0);
+
+    // A second save is a second picture; the first stays as it was.
+    const std::string first = kept[0].string();
+    const auto firstTime = fs::last_write_time(first);
+    press(d->getSaveButton());
+    ASSERT_EQ(keptPictures(*host).size(), 2u);
+    EXPECT_EQ(fs::last_write_time(first), firstTime);
+}
+
+TEST_F(StudioTest, AFailedSaveIsOneLogLineAndAGentleCardAndTheStudioGoesOn) {
+    Design* d = openStudio();
+    stroke({{150, 700}, {350, 700}});
+    // A file where the pictures folder should be: nothing can be kept there.
+    std::ofstream(dataDir->path() + "not-a-folder") << "x";
+    eng::desktop::PicturesFolder blocked(dataDir->path() + "not-a-folder");
+    const HostServices hostOwn = hostServices();
+    HostServices failing = hostOwn;
+    failing.keepPicture = [&blocked](const std::vector<uint8_t>& png, const std::string& title) {
+        return blocked.keep(png, title);
+    };
+    setHostServices(failing);
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    press(d->getSaveButton());
+    setLogSink(nullptr);
+    setHostServices(hostOwn);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("STUDIO: could not save the picture: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("not-a-folder"), std::string::npos) << lines[0];
+    host->advance(0.4f);
+    RefPtr<Sprite> card;
+    for (Node* child : d->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->getPictureName().find(Design::kNotSavedPicture) != std::string::npos)
+            card = sprite;
+    }
+    ASSERT_TRUE(card.get());
+    EXPECT_GT(card->getScale(), 0.9f);
+    ASSERT_TRUE(host->screenshot(std::string(STUDIO_SHOTS_DIR) + "/studio_not_saved.png"));
+
+    // Nothing is lost and the studio goes on: the paint is there, more paint goes on, the card goes.
+    expectColour(surfacePixel(d, {250, 700}), {38, 43, 26});
+    press(colourButton(d, 2003));
+    stroke({{150, 800}, {350, 800}});
+    expectColour(surfacePixel(d, {250, 800}), {235, 0, 0});
+    host->advance(3.f);
+    EXPECT_EQ(card->getParent(), nullptr);
 }
 
 // The pictures to look at: the room picture, strokes in three colours and the rainbow, and three

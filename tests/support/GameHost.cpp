@@ -1,11 +1,18 @@
 #include "tests/support/GameHost.h"
 
+#include <filesystem>
+
 namespace test_support {
 
 eng::desktop::HostOptions hostOptions(const std::string& dataDir) {
     eng::desktop::HostOptions o;
     o.resourcesDir = ENG_RESOURCES_DIR;
     o.dataDir = dataDir;
+    // Never the real player's pictures folder.
+    const std::filesystem::path data = dataDir.empty()
+                                           ? std::filesystem::temp_directory_path() / "korvalin-test"
+                                           : std::filesystem::path(dataDir);
+    o.picturesDir = (data / "Pictures").string();
     return o;
 }
 

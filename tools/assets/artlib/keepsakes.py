@@ -66,25 +66,24 @@ def camera(ctx, cx, cy, s, body, lens):
 
 
 def studio_tools(out):
-    # Save: the studio's camera on a green button, the size of the home button beside it.
-    surf, ctx = D.canvas(110, 110)
-    D.round_button(ctx, 55, 55, 48, P["green"])
-    camera(ctx, 55, 55, 26, (1, 1, 1), P["sky"])
+    # Save and undo sit in the corner opposite the home button; a little smaller than it, so they
+    # take as little of the picture as they can from a stroke starting near the corner.
+    surf, ctx = D.canvas(96, 96)
+    D.round_button(ctx, 48, 48, 42, P["green"])
+    camera(ctx, 48, 49, 23, (1, 1, 1), P["sky"])
     out.png("studio_save.png", surf)
 
     # Undo: a white arrow turning back to the left, on an orange button.
-    surf, ctx = D.canvas(110, 110)
-    D.round_button(ctx, 55, 55, 48, P["orange"])
-    ctx.new_path()
-    ctx.arc(58, 60, 20, math.pi * 1.15, math.pi * 2.75)
-    for c, lw in ((D.darker(P["orange"], 0.55), 17), ((1, 1, 1), 11)):
+    surf, ctx = D.canvas(96, 96)
+    D.round_button(ctx, 48, 48, 42, P["orange"])
+    for c, lw in ((D.darker(P["orange"], 0.55), 15), ((1, 1, 1), 9)):
         ctx.new_path()
-        ctx.arc_negative(58, 60, 20, math.pi * 0.75, math.pi * 1.2)
+        ctx.arc_negative(51, 52, 18, math.pi * 0.75, math.pi * 1.2)
         D.set_rgba(ctx, c)
         ctx.set_line_width(lw)
         ctx.stroke()
-    head = D.p_blob([(22, 50), (46, 28), (48, 58)], True, 0.2)
-    D.blob(ctx, head, (1, 1, 1), lw=3.5, line=D.darker(P["orange"], 0.55), shade=False, gloss=False)
+    head = D.p_blob([(19, 44), (40, 24), (42, 51)], True, 0.2)
+    D.blob(ctx, head, (1, 1, 1), lw=3, line=D.darker(P["orange"], 0.55), shade=False, gloss=False)
     out.png("studio_undo.png", surf)
 
     # Could not save: a soft card with the camera looking sorry and a little grey cloud over it;
