@@ -29,6 +29,9 @@ constexpr int kCategoryCount = 5;
 // The room picture sits a little high, so its bottom shows above the panels.
 constexpr float kRoomPictureLift = 55.f;
 constexpr int kHomeZOrder = 10;
+// Our own buttons, undo and save, in the top left corner: clear of the home button and the panels,
+// a little smaller than the home button so that they take little of the picture.
+constexpr float kUndoButtonX = 64.f, kSaveButtonX = 176.f, kKeepingButtonTopGap = 64.f;
 constexpr int kBrushTemplateZOrder = -1;
 
 enum CategoryTag {
@@ -81,7 +84,8 @@ bool Design::init() {
     addChild(_brushTemplate, kBrushTemplateZOrder);
 
     buildPanels();
-    buildSaveButton();
+    _undoButton = keepingButton("studio_undo.png", kUndoButtonX);
+    _saveButton = keepingButton("studio_save.png", kSaveButtonX);
 
     Hide_All_Panel();
     showStrip(_paint1Strip);
@@ -245,6 +249,7 @@ void Design::Scrolling_Menu_Touch(Ref* sender) {
 }
 
 void Design::clearPicture() {
+    recordClear();
     _drawingSurface->clear(0, 0, 0, 0);
     parkStickers();
 }
@@ -257,7 +262,19 @@ bool Design::touchesHomeButton(const Vec2& p) {
     return true;
 }
 
+ZelImage* Design::keepingButton(const char* file, float x) {
+    ZelImage* button = ZelImage::imageAdd(this, file, x * _sx, _height - kKeepingButtonTopGap * _sy);
+    button->applyScale((_sx + _sy) / 2.f);
+    reorderChild(button, kHomeZOrder);
+    return button;
+}
+
 bool Design::touchesKeepingButton(const Vec2& p) {
+    if (_undoButton->getBoundingBox().containsPoint(p)) {
+        AudioEngine::getInstance().playEffect(kButtonSound);
+        undoLastStep();
+        return true;
+    }
     if (_saveButton->getBoundingBox().containsPoint(p)) {
         AudioEngine::getInstance().playEffect(kButtonSound);
         savePicture();
@@ -276,6 +293,7 @@ void Design::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
         return;
     }
     selectStickerAt(p);
+    if (_selectedStickerTag != 0) recordStickerGrab();
     if (touches.size() == 2) {
         _touchMode = 2;
     } else if (_selectedStickerTag == 0) {
@@ -296,6 +314,8 @@ void Design::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
 
 void Design::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
     if (!touches.empty()) _lastTouchPoint = convertTouchToNodeSpace(touches.front());
+    finishStroke();
+    finishStickerMove();
     _selectedStickerTag = 0;
     _touchMode = 1;
     _buttonTouch = false;

@@ -11,9 +11,11 @@
 //
 // One concern per file: Design.cpp the scene, panels and touch routing; DesignPainting.cpp the colour
 // and brush buttons and the strokes; DesignStickers.cpp the sticker buttons, drag, mirror and pinch;
-// DesignSaving.cpp the save button.
+// DesignSaving.cpp the save button; DesignUndo.cpp the undo button and the steps it takes back
+// (UndoHistory.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,10 @@
 #include "engine/base/Ref.h"
 #include "game/app/ScreenLayer.h"
 #include "game/studio/DesignPalette.h"
+#include "game/studio/UndoHistory.h"
 
 namespace eng {
+class Image;
 class MenuItem;
 class RenderTexture;
 class Sprite;
@@ -64,6 +68,9 @@ public:
     bool savePicture();
     /// The picture as the child sees it (room picture, painting, stickers), as PNG bytes.
     std::vector<uint8_t> pictureAsPng();
+    /// Takes back the newest step: a stroke, a sticker placed or moved, or a clear (the paint and the
+    /// stickers come back). Nothing when there is none.
+    void undoLastStep();
 
     // For tests and the runner's dump.
     eng::RenderTexture* getDrawingSurface() const { return _drawingSurface; }
@@ -71,6 +78,8 @@ public:
     eng::Sprite* getBrushTemplate() const { return _brushTemplate; }
     ZelImage* getHomeButton() const { return _homeButton; }
     ZelImage* getSaveButton() const { return _saveButton; }
+    ZelImage* getUndoButton() const { return _undoButton; }
+    const studio::UndoHistory& getUndoHistory() const { return _undo; }
     ZelScrollingMenu* getCategoryMenu() const { return _categoryMenu; }
     ZelScroll* getColourStripLower() const { return _paint1Strip; }
     ZelScroll* getColourStripUpper() const { return _paint2Strip; }
@@ -104,13 +113,32 @@ private:
     void showStrip(ZelScroll* strip);
     void clearPicture();
     bool touchesHomeButton(const eng::Vec2& p);
-    /// Our own buttons (save) take the whole touch that starts on them: it paints nothing.
+    /// One of our own buttons (undo, save) in the top row at x.
+    ZelImage* keepingButton(const char* file, float x);
+    /// Our own buttons take the whole touch that starts on them: it paints nothing.
     bool touchesKeepingButton(const eng::Vec2& p);
 
     // Saving (DesignSaving.cpp)
-    void buildSaveButton();
     void showSaved();
     void showNotSaved();
+
+    // Undo (DesignUndo.cpp)
+    /// The drawing surface's pixels, bottom row first (caller releases).
+    eng::Image* readSurface();
+    /// Before a segment's stamps land: the stroke's first reads the surface back; each marks the
+    /// tiles its stamps will touch.
+    void recordStrokeArea(const eng::Vec2& current, const eng::Vec2& previous);
+    /// The stroke under way, if it drew, becomes a step.
+    void finishStroke();
+    /// Before a clear: the paint and the stickers on screen.
+    void recordClear();
+    void recordStickerPlaced(int tag);
+    /// A touch began on a sticker: where it is now; a step if the touch moves it.
+    void recordStickerGrab();
+    void finishStickerMove();
+    void restoreTiles(const std::vector<studio::SavedTile>& tiles);
+    /// Where a new sticker flies to.
+    eng::Vec2 stickerLanding() const;
 
     // Painting (DesignPainting.cpp)
     void initPainting();
@@ -134,6 +162,7 @@ private:
     eng::RefPtr<eng::Sprite> _stamp;  // copies the template for each stamp; never in the scene
     ZelImage* _homeButton = nullptr;
     ZelImage* _saveButton = nullptr;
+    ZelImage* _undoButton = nullptr;
     bool _buttonTouch = false;  // the touch under way began on one of our own buttons
     eng::Sprite* _categoryPanel = nullptr;
     eng::Sprite* _stripPanel = nullptr;
@@ -156,4 +185,14 @@ private:
     int _stickerCount = 0;
     int _touchMode = 1;  // 1 one finger, 2 two fingers
     eng::Vec2 _lastTouchPoint;
+
+    // Undo
+    studio::UndoHistory _undo;
+    std::vector<uint8_t>
+        _strokeBefore;               // the surface as the stroke under way found it; empty between strokes
+    std::vector<bool> _strokeTiles;  // the tiles the stroke under way has touched
+    std::optional<studio::StickerPose> _grabbedPose;
+    bool _stickerMoved = false;
+    /// Parked nodes lie at coordinates of 10000 and more.
+    static constexpr float kParkedAt = 10000.f;
 };

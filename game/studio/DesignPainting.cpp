@@ -77,6 +77,7 @@ void Design::drawStrokeSegment(const Vec2& current, const Vec2& previous) {
     const float distance = current.distance(previous);
     if (distance <= 0.f) return;
     const int steps = static_cast<int>(distance);
+    recordStrokeArea(current, previous);
 
     // One stamp sprite is reused for every stamp: the renderer keeps each queued quad, so the whole
     // segment goes out together at render() with nothing allocated per stamp.

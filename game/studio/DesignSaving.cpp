@@ -11,26 +11,15 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/studio/Design.h"
-#include "game/ui/ZelImage.h"
 
 using namespace eng;
 
 namespace {
-// The save button sits in the top left corner beside undo, clear of the home button and the panels.
-constexpr float kSaveButtonX = 176.f, kSaveButtonTopGap = 64.f;
-constexpr int kKeepingZOrder = 10;
 // The flash and the card lie above everything of the studio.
 constexpr int kFeedbackZOrder = 100;
 constexpr float kFlashFade = 0.35f;
 constexpr float kNotSavedShown = 2.f, kNotSavedFade = 0.4f;
 }  // namespace
-
-void Design::buildSaveButton() {
-    _saveButton =
-        ZelImage::imageAdd(this, "studio_save.png", kSaveButtonX * _sx, _height - kSaveButtonTopGap * _sy);
-    _saveButton->applyScale((_sx + _sy) / 2.f);
-    reorderChild(_saveButton, kKeepingZOrder);
-}
 
 std::vector<uint8_t> Design::pictureAsPng() {
     const int w = static_cast<int>(_width), h = static_cast<int>(_height);

@@ -50,9 +50,13 @@ void Design::placeSticker(const std::string& file) {
     sticker->setScale(_sx, _sy);
     sticker->setTag(kFirstStickerTag + _stickerCount);
     addChild(sticker, 0);
-    sticker->runAction(
-        MoveTo::create(kStickerFlight, Vec2(kStickerLanding.x * _sx, kStickerLanding.y * _sy)));
+    sticker->runAction(MoveTo::create(kStickerFlight, stickerLanding()));
+    recordStickerPlaced(sticker->getTag());
     ++_stickerCount;
+}
+
+Vec2 Design::stickerLanding() const {
+    return Vec2(kStickerLanding.x * _sx, kStickerLanding.y * _sy);
 }
 
 void Design::selectStickerAt(const Vec2& p) {
@@ -67,6 +71,7 @@ void Design::moveSelectedSticker(const std::vector<Touch*>& touches) {
     auto* sticker = static_cast<Sprite*>(getChildByTag(_selectedStickerTag));
     if (!sticker) return;
     const Touch* first = touches.front();
+    _stickerMoved = true;
     if (touches.size() == 2 && sticker->getBoundingBox().containsPoint(convertTouchToNodeSpace(first))) {
         _touchMode = 2;
         pinchSticker(sticker, first, touches[1]);

@@ -608,6 +608,109 @@ TEST_F(StudioTest, AFailedSaveIsOneLogLineAndAGentleCardAndTheStudioGoesOn) {
     EXPECT_EQ(card->getParent(), nullptr);
 }
 
+// The drawing surface's bytes as stored (premultiplied, bottom row first).
+std::vector<uint8_t> surfaceBytes(Design* d) {
+    Image* image = d->getDrawingSurface()->newImage(false);
+    std::vector<uint8_t> bytes = image->getData();
+    image->release();
+    return bytes;
+}
+
+TEST_F(StudioTest, UndoTakesBackStrokesStickersAndAClearStepByStep) {
+    Design* d = openStudio();
+    const std::vector<uint8_t> empty = surfaceBytes(d);
+    press(colourButton(d, 2003));  // red
+    stroke({{100, 700}, {300, 720}, {500, 690}});
+    const std::vector<uint8_t> oneStroke = surfaceBytes(d);
+    Sprite* sticker = placeSticker(d, 3002);
+    press(category(d, 101));  // the colours again
+    host->advance(0.1f);
+    press(colourButton(d, 2001));  // the eraser, across the red
+    stroke({{200, 600}, {220, 800}});
+    const std::vector<uint8_t> erased = surfaceBytes(d);
+    ASSERT_NE(erased, oneStroke);
+    press(colourButton(d, 2005));  // blue, over the top
+    stroke({{150, 650}, {450, 760}});
+    const std::vector<uint8_t> twoColours = surfaceBytes(d);
+    script("drag 370 450 520 620 0.3\n");  // the sticker moved
+    ASSERT_EQ(sticker->getPosition(), Vec2(520, 620));
+    press(category(d, 105));  // clear
+    host->step();
+    ASSERT_TRUE(surfaceIsEmpty(d));
+    EXPECT_EQ(d->getUndoHistory().size(), 6u);
+
+    // Each press takes back one step, newest first, to the very pixels there were.
+    struct Back {
+        const char* what;
+        std::function<void()> check;
+    };
+    const std::vector<Back> backs = {
+        {"the clear",
+         [&] {
+             EXPECT_TRUE(surfaceBytes(d) == twoColours);
+             EXPECT_EQ(sticker->getPosition(), Vec2(520, 620));
+         }},
+        {"the sticker's move", [&] { EXPECT_EQ(sticker->getPosition(), Vec2(370, 450)); }},
+        {"the blue stroke", [&] { EXPECT_TRUE(surfaceBytes(d) == erased); }},
+        {"the eraser's stroke", [&] { EXPECT_TRUE(surfaceBytes(d) == oneStroke); }},
+        {"the sticker",
+         [&] {
+             EXPECT_EQ(sticker->getParent(), nullptr);
+             EXPECT_EQ(d->getSticker(0), nullptr);
+         }},
+        {"the red stroke", [&] { EXPECT_TRUE(surfaceBytes(d) == empty); }},
+    };
+    RefPtr<Sprite> keep(sticker);
+    for (const Back& back : backs) {
+        SCOPED_TRACE(back.what);
+        press(d->getUndoButton());
+        back.check();
+    }
+    EXPECT_TRUE(d->getUndoHistory().empty());
+    press(d->getUndoButton());  // nothing left: nothing happens
+    EXPECT_TRUE(surfaceIsEmpty(d));
+
+    // The studio goes on as before: the next sticker takes the next tag, paint goes on.
+    Sprite* next = placeSticker(d, 3004);
+    EXPECT_EQ(next->getTag(), 1000000);
+    press(category(d, 101));
+    host->advance(0.1f);
+    press(colourButton(d, 2003));
+    stroke({{100, 700}, {300, 700}});
+    expectColour(surfacePixel(d, {200, 700}), {235, 0, 0});
+}
+
+TEST_F(StudioTest, UndoKeepsTwentyFiveStepsAndItsButtonPaintsNothing) {
+    Design* d = openStudio();
+    // 30 short strokes, each on its own line; the 25 newest can be taken back.
+    std::vector<std::vector<uint8_t>> after;
+    for (int i = 0; i < 30; ++i) {
+        stroke({{100.f + 10 * i, 350.f + 20 * i}, {160.f + 10 * i, 350.f + 20 * i}});
+        after.push_back(surfaceBytes(d));
+    }
+    EXPECT_EQ(d->getUndoHistory().size(), studio::kUndoDepth);
+    EXPECT_GE(studio::kUndoDepth, 20u);
+    // The button's own touch paints nothing, even dragged off it.
+    const Vec2 undo = centreOf(d->getUndoButton());
+    for (int i = 0; i < 25; ++i)
+        script(line("down 0", {undo.x, undo.y}) + line("move 0", {undo.x + 200, undo.y - 300}) +
+               line("up 0", {undo.x + 200, undo.y - 300}));
+    EXPECT_TRUE(surfaceBytes(d) == after[4]);
+    EXPECT_TRUE(d->getUndoHistory().empty());
+
+    // In the dump: both buttons in the top left corner, clear of the home button and the panels.
+    const nlohmann::json dumped = host->dump();
+    const Rect home = test_support::box(test_support::nodeWithPicture(dumped, "Home_More.png"));
+    for (const char* picture : {"studio_undo.png", "studio_save.png"}) {
+        SCOPED_TRACE(picture);
+        const Rect button = test_support::box(test_support::nodeWithPicture(dumped, picture));
+        EXPECT_FALSE(button.intersectsRect(home));
+        EXPECT_GT(button.getMinY(), 300);  // far above the strips and the category menu
+        EXPECT_LT(button.getMaxX(), 384);
+        EXPECT_LE(button.getMaxY(), 1024);
+    }
+}
+
 // The pictures to look at: the room picture, strokes in three colours and the rainbow, and three
 // stickers (one mirrored, one pinched larger).
 TEST_F(StudioTest, AcceptanceScreenshots) {
