@@ -80,9 +80,17 @@ INSIDE_WAIT = {
     ("third_bunch", "wait 2.8"): (2.8, "third bunch"),
 }
 
-# Steps played after a step's dump, for states the playthrough passes without stopping.
+# Steps played after a step's dump (after each of its dumps, or after the one named), for states the
+# playthrough passes without stopping.
 AFTER_DUMP = {
-    "home": ["wait 3", "tap 90 970", "wait 1.3", "SHOT settings panel"],
+    # The settings panel; then the grown-ups' gate over the privacy link, closed by the back key.
+    "home": ["wait 3", "tap 90 970", "wait 1.3", "SHOT settings panel", "tap 90 970", "wait 1.3",
+             "tap 618 954", "wait 0.6", "SHOT grown-ups' gate", "key back", "wait 0.3"],
+    # Undo brings the cleared picture back; save keeps it (the flash, mid-fade); clear again, so the
+    # step's own shot that follows shows what it says.
+    ("studio", "studio_cleared"): ["tap 64 960", "wait 0.3", "SHOT studio, the clear taken back",
+                                   "tap 176 960", "wait 0.1", "SHOT studio, picture saved", "wait 0.5",
+                                   "tap 646 65", "wait 0.6"],
 }
 
 # Shots of the front screens and the way home are the same for every case: the page shows them once.
@@ -150,8 +158,9 @@ class Expander:
                 elif countdown > 0:
                     countdown -= 1
             if words[0] == "dump":
-                self.shot(os.path.splitext(os.path.basename(words[1]))[0].replace("_", " "), step)
-                for extra in AFTER_DUMP.get(step, []):
+                dumped = os.path.splitext(os.path.basename(words[1]))[0]
+                self.shot(dumped.replace("_", " "), step)
+                for extra in AFTER_DUMP.get((step, dumped), AFTER_DUMP.get(step, [])):
                     if extra.startswith("SHOT "):
                         self.shot(extra[5:], step)
                     else:
@@ -184,6 +193,10 @@ def play(case, exe, out_dir, size):
     saved = os.path.join(run_dir, "data", "Image_Save1.png")
     if os.path.exists(saved):
         shots.append((os.path.join(name, "data", "Image_Save1.png"), "saved room picture", "paint"))
+    # What the studio's save button kept (a headless run keeps it in its data folder).
+    kept = os.path.join(run_dir, "data", "Pictures", "Korvalin")
+    for file in sorted(os.listdir(kept)) if os.path.isdir(kept) else []:
+        shots.append((os.path.join(name, "data", "Pictures", "Korvalin", file), "picture the child kept", "studio"))
     shots = [s for s in shots if os.path.exists(os.path.join(out_dir, s[0]))]
     return name, status, shots
 
