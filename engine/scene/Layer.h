@@ -16,6 +16,9 @@ public:
     void setTouchEnabled(bool on) { _touchEnabled = on; }
     bool isKeypadEnabled() const { return _keypadEnabled; }
     bool isTouchEnabled() const { return _touchEnabled; }
+    /// True for the layer of a screen (not for the layers a screen builds inside itself), so that a
+    /// tool walking the scene (the runner's monkey) can name the screen that is showing.
+    virtual bool isScreen() const { return false; }
 
 private:
     bool _keypadEnabled = false, _touchEnabled = false;

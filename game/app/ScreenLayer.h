@@ -117,6 +117,7 @@ eng::Scene* sceneWithLayer() {
 class ScreenLayer : public eng::Layer {
 public:
     const char* className() const override { return "ScreenLayer"; }
+    bool isScreen() const override { return true; }
 
     /// The keyboard listener stays registered; these switch it on and off.
     void EnableKeyBack();

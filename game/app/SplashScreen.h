@@ -8,6 +8,7 @@
 class SplashScreen : public eng::Layer {
 public:
     const char* className() const override { return "SplashScreen"; }
+    bool isScreen() const override { return true; }
     /// A new scene holding a new splash layer.
     static eng::Scene* createScene();
     bool init() override;

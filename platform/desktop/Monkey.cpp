@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "platform/desktop/Host.h"
 #include "platform/desktop/Interrupt.h"
 
@@ -38,11 +40,23 @@ struct Target {
     MenuItem* item = nullptr;
 };
 
-const char* screenName() {
+// The last visible screen layer in drawing order, the one on top (a picker laid over its room wins).
+const Node* topScreen(const Node* node) {
+    if (!node->isVisible()) return nullptr;
+    const auto* layer = dynamic_cast<const Layer*>(node);
+    const Node* top = layer && layer->isScreen() ? node : nullptr;
+    for (const Node* child : node->getChildren())
+        if (const Node* found = topScreen(child)) top = found;
+    return top;
+}
+
+// The class of the screen that is showing; while a transition runs (input is off), the transition's.
+std::string screenName() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return "(none)";
-    if (scene->getChildren().empty()) return scene->className();
-    return scene->getChildren().front()->className();
+    if (dynamic_cast<TransitionScene*>(scene)) return scene->className();
+    const Node* screen = topScreen(scene);
+    return screen ? screen->className() : scene->className();
 }
 
 class Monkey {
@@ -73,7 +87,8 @@ public:
                 _host = host.get();
                 ++report.restarts;
             }
-            ++report.eventsPerScreen[screenName()];
+            _screen = screenName();
+            ++report.eventsPerScreen[_screen];
             oneEvent();
             ++report.events;
             if (i + 1 == warmUp) report.residentWarmKb = residentKb();
@@ -124,8 +139,7 @@ private:
     std::string buttonKey(MenuItem* item) const {
         const Vec2 p = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition())
                                          : item->getPosition();
-        return std::string(screenName()) + "@" + std::to_string(int(p.x) / 32) + "," +
-               std::to_string(int(p.y) / 32);
+        return _screen + "@" + std::to_string(int(p.x) / 32) + "," + std::to_string(int(p.y) / 32);
     }
     int itemWeight(MenuItem* item) const {
         const auto pressed = _pressed.find(buttonKey(item));
@@ -256,6 +270,7 @@ private:
     std::mt19937_64 _random;
     std::vector<Target> _targets;
     std::map<std::string, int> _pressed;  // aimed at, by screen and place
+    std::string _screen;                  // showing at the start of the current event
     Vec2 _last;
     bool _down = false, _secondDown = false;
 };
