@@ -63,3 +63,18 @@ set(ENG_GAME_MODULES game_app game_bridge game_ui game_screens game_treatment_ro
 function(eng_link_game target)
   target_link_libraries(${target} PRIVATE ${ENG_GAME_MODULES})
 endfunction()
+
+# The browser build: header-only Debian packages (stb, nlohmann's JSON) are taken from /usr/include one
+# folder at a time, never the whole of it (its C library headers are the machine's, not wasm's).
+#   eng_host_headers(eng_render stb)
+function(eng_host_headers target)
+  set(dir "${CMAKE_BINARY_DIR}/host-headers")
+  foreach(name IN LISTS ARGN)
+    if(NOT EXISTS "/usr/include/${name}")
+      message(FATAL_ERROR "/usr/include/${name} is missing: install its Debian package (.ci/install-deps)")
+    endif()
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "/usr/include/${name}" "${dir}/${name}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} SYSTEM PRIVATE "${dir}")
+endfunction()

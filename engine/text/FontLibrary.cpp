@@ -1,6 +1,8 @@
 #include "engine/text/FontLibrary.h"
 
+#ifndef ENG_TEXT_WITHOUT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -38,7 +40,9 @@ struct Library {
         for (auto& [path, face] : faces)
             if (face) FT_Done_Face(face);
         if (freetype) FT_Done_FreeType(freetype);
+#ifndef ENG_TEXT_WITHOUT_FONTCONFIG
         if (fontconfigStarted) FcFini();
+#endif
     }
     void reportOnce(const std::string& what, const char* format, const std::string& a, const std::string& b) {
         if (reported.insert(what).second) log(format, a.c_str(), b.c_str());
@@ -56,13 +60,20 @@ bool endsWithFontExtension(const std::string& name) {
     return strcasecmp(ext, ".ttf") == 0 || strcasecmp(ext, ".otf") == 0 || strcasecmp(ext, ".ttc") == 0;
 }
 
+#ifndef ENG_TEXT_WITHOUT_FONTCONFIG
 bool containsWord(const std::string& text, const char* word) {
     return strcasestr(text.c_str(), word) != nullptr;
 }
+#endif
 
-// Asks fontconfig for the family; `exact` tells whether the match really is that family.
+// Asks fontconfig for the family; `exact` tells whether the match really is that family. Without
+// fontconfig (a browser page) nothing matches and the last-resort fonts serve.
 std::string matchFamily(const std::string& family, bool& exact) {
     exact = false;
+#ifdef ENG_TEXT_WITHOUT_FONTCONFIG
+    (void)family;
+    return {};
+#else
     Library& lib = library();
     if (!lib.fontconfigStarted && !(lib.fontconfigStarted = FcInit())) return {};
     FcPattern* pattern = FcPatternCreate();
@@ -83,6 +94,7 @@ std::string matchFamily(const std::string& family, bool& exact) {
         if (name && strcasecmp(reinterpret_cast<char*>(name), family.c_str()) == 0) exact = true;
     FcPatternDestroy(match);
     return path;
+#endif
 }
 
 std::string defaultFontPath() {

@@ -1,7 +1,9 @@
-// The desktop stand-in for the Java side: the same calls, served in C++, so that the whole game can be
-// played without Android. Promotion, banner and advertising calls are logged; a rewarded video pays
-// out at once through the reward call-back; the main screen's back key ends the game.
+// The stand-in for the Java side on the desktop and in the browser: the same calls, served in C++, so
+// that the whole game can be played without Android. Promotion, banner and advertising calls are
+// logged; a rewarded video pays out at once through the reward call-back; the main screen's back key
+// does what the host says (the desktop ends the game).
 #include <cstring>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -14,14 +16,15 @@ namespace {
 
 class DesktopJavaSide final : public JavaSide {
 public:
+    explicit DesktopJavaSide(std::function<void()> leaveGame) : _leaveGame(std::move(leaveGame)) {}
+
     void callStaticVoid(const char* className, const char* method) override {
         eng::log("BRIDGE: %s.%s", className, method);
         if (std::strcmp(method, "showVideoAd") == 0) {
             eng::log("BRIDGE: no advertisements on the desktop; the rewarded video pays out at once");
             getReward();
         } else if (std::strcmp(method, "getInstance") == 0) {
-            eng::log("BRIDGE: back key on the main screen: the game closes");
-            eng::Director::getInstance()->end();
+            _leaveGame();
         } else if (std::strcmp(method, "rateThisApp") == 0) {
             eng::log("BRIDGE: the rating page is only on the phone");
         }
@@ -32,10 +35,18 @@ public:
         eng::log("BRIDGE: %s.%s(%s)", className, method, argument.c_str());
         return fallback;
     }
+
+private:
+    std::function<void()> _leaveGame;
 };
 
+void endTheGame() {
+    eng::log("BRIDGE: back key on the main screen: the game closes");
+    eng::Director::getInstance()->end();
+}
+
 std::unique_ptr<JavaSide>& installedSide() {
-    static std::unique_ptr<JavaSide> side = std::make_unique<DesktopJavaSide>();
+    static std::unique_ptr<JavaSide> side = std::make_unique<DesktopJavaSide>(endTheGame);
     return side;
 }
 
@@ -46,7 +57,11 @@ JavaSide& javaSide() {
 }
 
 void setJavaSide(std::unique_ptr<JavaSide> side) {
-    installedSide() = side ? std::move(side) : std::make_unique<DesktopJavaSide>();
+    installedSide() = side ? std::move(side) : std::make_unique<DesktopJavaSide>(endTheGame);
+}
+
+std::unique_ptr<JavaSide> makeStandInJavaSide(std::function<void()> leaveGame) {
+    return std::make_unique<DesktopJavaSide>(std::move(leaveGame));
 }
 
 }  // namespace game::bridge

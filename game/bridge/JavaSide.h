@@ -4,6 +4,7 @@
 // game can be played without Android.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,5 +27,8 @@ public:
 JavaSide& javaSide();
 /// Installs a Java side (the JNI library does at load); null puts the desktop stand-in back.
 void setJavaSide(std::unique_ptr<JavaSide> side);
+/// The desktop stand-in with another answer to the main screen's back key (a browser page, which
+/// cannot close itself).
+std::unique_ptr<JavaSide> makeStandInJavaSide(std::function<void()> leaveGame);
 
 }  // namespace game::bridge

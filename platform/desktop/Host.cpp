@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -14,7 +13,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/HostServices.h"
-#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -25,6 +23,8 @@
 #include "platform/desktop/MixerBackend.h"
 #include "platform/desktop/OpenUrl.h"
 #include "platform/desktop/PicturesFolder.h"
+#include "platform/inspect/GameDump.h"
+#include "platform/inspect/Screenshot.h"
 
 namespace eng::desktop {
 
@@ -357,33 +357,15 @@ void Host::foreground() {
 }
 
 bool Host::screenshot(const std::string& pngPath) {
-    Impl& m = *_impl;
-    Director* director = Director::getInstance();
-    Renderer* renderer = director->getRenderer();
-    if (!m.view || !renderer) {
+    if (!_impl->view) {
         log("HOST: no surface for a screenshot '%s'", pngPath.c_str());
         return false;
     }
-    // Drawn afresh and read before any swap: a window's back buffer is undefined after one.
-    director->renderFrame();
-    int w = 0, h = 0;
-    std::vector<uint8_t> pixels = renderer->readScreenPixels(&w, &h);
-    // What the screen shows is the colour as stored; the surface's alpha is not part of it.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    std::error_code ec;
-    const auto parent = std::filesystem::path(pngPath).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    RefPtr<Image> image(new Image());
-    image->release();  // the RefPtr holds the only reference
-    if (!image->initWithRawData(std::move(pixels), w, h, false) || !image->saveToFile(pngPath, true)) {
-        log("HOST: cannot write the screenshot '%s'", pngPath.c_str());
-        return false;
-    }
-    return true;
+    return inspect::saveScreenshot(pngPath);
 }
 
 std::string Host::dumpJson() const {
-    return dumpHost(*this);
+    return inspect::dumpGame(frameCount(), gameTime());
 }
 
 void Host::Impl::handleEvent(const SDL_Event& event) {

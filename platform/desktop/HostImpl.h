@@ -64,7 +64,4 @@ struct Host::Impl {
 /// seed or a count is taken exactly or refused. For the command line and the script's `seed`.
 bool parseWholeNumber(const std::string& text, uint64_t largest, uint64_t* value);
 
-/// Writes the JSON dump of the host's game.
-std::string dumpHost(const Host& host);
-
 }  // namespace eng::desktop

@@ -45,8 +45,9 @@ if ! built zlib; then
 fi
 
 if ! built freetype; then
-  cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Its gzip support on the zlib above (its own copy of zlib would clash with it at link time).
+  cmake_build freetype -DFT_REQUIRE_ZLIB=ON -DCMAKE_FIND_ROOT_PATH="$prefix" -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   mark freetype
 fi
 

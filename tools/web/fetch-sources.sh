@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fetches the source packages of the browser build's C libraries from the running Debian release with
 # `apt-get source`, at the versions pinned in sources.txt, into DIR (default build/web-deps/src).
-# Adds deb-src entries for the release's own archives when there are none (needs root for that once).
+# Adds deb-src entries for the release's own archives when there are none (through sudo when not root).
 #   tools/web/fetch-sources.sh [DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -20,20 +20,24 @@ fi
 # deb-src entries: the deb822 files' own archives with Types: deb-src, once.
 src_list=/etc/apt/sources.list.d/korvalin-web-src.sources
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  as_root=()
   if [ "$(id -u)" != 0 ]; then
-    echo "fetch-sources: no deb-src entries for $release; run once as root to add them" >&2
-    exit 1
+    command -v sudo >/dev/null || { echo "fetch-sources: no deb-src entries for $release; run once as root" >&2; exit 1; }
+    echo "fetch-sources: adding deb-src entries for $release (sudo)"
+    as_root=(sudo)
   fi
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ "$f" = "$src_list" ] && continue
-    sed -n 's/^Types:.*\bdeb\b.*/Types: deb-src/; p' "$f"
+  entries="$(for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$src_list" ] || continue
+    sed 's/^Types:.*\bdeb\b.*/Types: deb-src/' "$f"
     echo
-  done >"$src_list"
-  if [ ! -s "$src_list" ] && [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/korvalin-web-src.list
-    rm -f "$src_list"
+  done)"
+  if [ -n "$entries" ]; then
+    printf '%s\n' "$entries" | "${as_root[@]}" tee "$src_list" >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
+      "${as_root[@]}" tee /etc/apt/sources.list.d/korvalin-web-src.list >/dev/null
   fi
-  apt-get update -qq
+  "${as_root[@]}" apt-get update -qq
 fi
 
 cd "$dest"

@@ -1,4 +1,5 @@
-// The runner's dump: one JSON object with the running scene's tree and what the game keeps beside it.
+#include "platform/inspect/GameDump.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -14,9 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/Label.h"
-#include "platform/desktop/HostImpl.h"
 
-namespace eng::desktop {
+namespace eng::inspect {
 
 namespace {
 
@@ -97,7 +97,7 @@ json storeJson(const KeyValueStore::Value& value) {
 
 }  // namespace
 
-std::string dumpHost(const Host& host) {
+std::string dumpGame(unsigned frame, double gameTime) {
     Director* director = Director::getInstance();
     json dump;
     const Scene* scene = director->getRunningScene();
@@ -140,9 +140,9 @@ std::string dumpHost(const Host& host) {
 
     const Size win = director->getWinSize();
     dump["window"] = {rounded(win.width), rounded(win.height)};
-    dump["frame"] = host.frameCount();
-    dump["time"] = rounded(host.gameTime());
+    dump["frame"] = frame;
+    dump["time"] = rounded(gameTime);
     return dump.dump(1);
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::inspect

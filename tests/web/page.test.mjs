@@ -1,0 +1,101 @@
+// The page in Chromium: it loads to the main screen cleanly, real touches play it, a reload keeps the
+// store, and a missing picture is a placeholder and one line.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {openGame} from './harness.mjs';
+import {SOURCE_DIR, errors, nodes, skipUnlessReady, start} from './setup.mjs';
+
+skipUnlessReady();
+const steps = path.join(SOURCE_DIR, 'tests/playthrough/steps');
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env.close(); });
+
+test('the page loads to the main screen with no console error', async () => {
+  // The browser's own frame loop, as a visitor gets it.
+  const game = await openGame(env.browser, env.url, {query: 'seed=1'});
+  await game.wait(3);
+  const dump = await game.dump();
+  assert.equal(dump.screen_class, 'MainScreen');
+  assert.deepEqual(dump.window, [768, 1024]);
+  assert.deepEqual(errors(game), []);
+  // The loading bar is gone once the game draws.
+  assert.equal(await game.page.evaluate(() => document.getElementById('loading').hidden), true);
+  await game.page.close();
+});
+
+test('touches play from the play button to a washed foot', async () => {
+  const game = await openGame(env.browser, env.url);
+  await game.runScript(path.join(steps, 'front.txt'));
+  await game.runScript(path.join(steps, 'patient1.txt'));
+  const room = await game.dump();
+  assert.equal(room.screen_class, 'Playarea1');
+  assert.equal(nodes(room, 'view1_leg_clay.png')[0].opacity, 255);
+  await game.runScript(path.join(steps, 'wash.txt'));
+  const washed = await game.dump();
+  // The clay is gone and the towel has come in from the right.
+  assert.equal(nodes(washed, 'view1_leg_clay.png')[0].opacity, 0);
+  const towel = nodes(washed, 'view1_towel.png')[0];
+  assert.ok(Math.abs(towel.box[0] + towel.box[2] / 2 - 600) <= 2, `towel at ${towel.box}`);
+  assert.deepEqual(errors(game), []);
+  await game.page.close();
+});
+
+test('Escape and Backspace are the back key; on the main screen it leaves the page as it is', async () => {
+  const game = await openGame(env.browser, env.url);
+  await game.runScript(path.join(steps, 'front.txt'));
+  assert.equal((await game.dump()).screen_class, 'Level_Screen');
+  await game.page.keyboard.press('Escape');
+  await game.wait(2);
+  assert.equal((await game.dump()).screen_class, 'MainScreen');
+  await game.page.keyboard.press('Backspace');
+  await game.wait(1);
+  const main = await game.dump();
+  assert.equal(main.screen_class, 'MainScreen');
+  assert.ok(main.journal.some((j) => j.operation === 'getInstance'), 'the back key did not reach the Java side');
+  assert.ok(game.console.some((m) => m.text.includes('a page stays open')));
+  assert.equal(game.page.url().split('?')[0], `${env.url}index.html`);  // Backspace did not go back a page
+  await game.page.close();
+});
+
+test('a reload keeps the store: the leg unlocked by the video stays unlocked', async () => {
+  const game = await openGame(env.browser, env.url);
+  await game.runScript(path.join(steps, 'front.txt'));
+  const locked = await game.dump();
+  const keysBefore = locked.store;
+  // The fourth leg is locked; its tap asks for the rewarded video, which pays out at once here.
+  await game.tap(570, 383);
+  await game.wait(0.5);
+  const rewarded = await game.dump();
+  const unlocked = Object.keys(rewarded.store).filter((k) => rewarded.store[k] === true && keysBefore[k] !== true);
+  assert.ok(unlocked.length >= 1, 'the reward stored no key');
+  assert.ok(rewarded.journal.some((j) => j.operation === 'showVideoAd'), 'the video was not asked for');
+  await game.page.evaluate(() => Module.korvalinStorageIdle());
+
+  await openGame(env.browser, env.url, {page: game.page});  // a reload of the same tab
+  await game.wait(0.5);
+  const reloaded = await game.dump();
+  for (const key of unlocked) assert.equal(reloaded.store[key], true, `${key} was lost`);
+  for (const [key, value] of Object.entries(rewarded.store))
+    assert.deepEqual(reloaded.store[key], value, `${key} changed over the reload`);
+  await game.page.close();
+});
+
+test('a missing picture gives the placeholder and one console line, and play goes on', async () => {
+  const missing = 'view1_towel.png';
+  const local = await start({patch: {'index.js': (text) => text.replace(`/resources/${missing}"`, `/resources/${missing}.gone"`)}});
+  try {
+    const game = await openGame(local.browser, local.url);
+    for (const part of ['front.txt', 'patient1.txt', 'wash.txt']) await game.playScriptInPage(path.join(steps, part));
+    const dump = await game.dump();
+    assert.equal(dump.screen_class, 'Playarea1');
+    // The towel is still there to see (the placeholder) and the clay washed off all the same.
+    assert.equal(nodes(dump, 'view1_leg_clay.png')[0].opacity, 0);
+    const lines = game.console.filter((m) => m.text.includes(missing));
+    assert.equal(lines.length, 1, JSON.stringify(lines));
+    assert.deepEqual(errors(game), []);
+  } finally {
+    await local.close();
+  }
+});
