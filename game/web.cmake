@@ -20,6 +20,6 @@ target_link_options(korvalin PRIVATE
   "SHELL:-s INITIAL_MEMORY=64MB"
   "SHELL:-s MIN_WEBGL_VERSION=1"
   "SHELL:-s MAX_WEBGL_VERSION=1"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_korvalinDump,_korvalinFrames,_korvalinStep,_korvalinScreenshot"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_korvalinDump,_korvalinFrames,_korvalinStep,_korvalinScreenshot,_korvalinScreen"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS")
 set_property(TARGET korvalin APPEND PROPERTY LINK_DEPENDS "${page_shell}")

@@ -18,6 +18,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/HostServices.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/inspect/GameDump.h"
 #include "platform/inspect/Screenshot.h"
@@ -279,6 +280,12 @@ EMSCRIPTEN_KEEPALIVE const char* korvalinDump() {
 // The frame drawn afresh and written as a PNG in the page's memory (the tests read it from there).
 EMSCRIPTEN_KEEPALIVE int korvalinScreenshot(const char* pngPath) {
     return eng::inspect::saveScreenshot(pngPath) ? 1 : 0;
+}
+// The running screen's class ("MainScreen"), cheap enough to ask every frame; empty before one runs.
+EMSCRIPTEN_KEEPALIVE const char* korvalinScreen() {
+    const eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return "";
+    return scene->getChildren().front()->className();
 }
 EMSCRIPTEN_KEEPALIVE unsigned korvalinFrames() {
     return eng::web::page().frames;

@@ -137,6 +137,9 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The tests look at it (Module.korvalinAudio).
+  $KorvalinAudio__postset: 'Module["korvalinAudio"] = KorvalinAudio;',
+
   korvalinAudioPlay__deps: ['$KorvalinAudio', '$FS'],
   korvalinAudioPlay: function(voice, path, loop, pitch, pan, volume) {
     KorvalinAudio.play(voice, UTF8ToString(path), !!loop, pitch, pan, volume);

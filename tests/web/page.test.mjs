@@ -22,6 +22,27 @@ test('the page loads to the main screen with no console error', async () => {
   assert.deepEqual(errors(game), []);
   // The loading bar is gone once the game draws.
   assert.equal(await game.page.evaluate(() => document.getElementById('loading').hidden), true);
+
+  // No sound before the first touch: the music waits for it, and starts with it.
+  const audio = () => game.page.evaluate(() => {
+    const a = Module.korvalinAudio, music = a.voices[0];
+    return {unlocked: a.unlocked, music: music && music.path, waiting: !!(music && music.waiting),
+            playing: !!(music && music.source), state: a.context && a.context.state};
+  });
+  const before = await audio();
+  assert.equal(before.unlocked, false);
+  assert.match(before.music, /background\.mp3$/);
+  assert.equal(before.waiting, true);
+  await game.down(0, 384, 600);  // a touch on nothing in particular
+  await game.up(0);
+  await game.page.waitForFunction(() => Module.korvalinAudio.voices[0] && Module.korvalinAudio.voices[0].source &&
+                                        Module.korvalinAudio.context.state === 'running',
+                                  {timeout: 10000});
+  const after = await audio();
+  assert.equal(after.unlocked, true);
+  assert.equal(after.playing, true);
+  assert.equal(after.state, 'running');
+  assert.deepEqual(errors(game), []);
   await game.page.close();
 });
 

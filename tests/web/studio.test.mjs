@@ -1,17 +1,22 @@
 // Two real fingers in the page pinch a sticker in the studio larger, as on a tablet. The studio is
 // reached by playing the second patient through the treatment room into the second room and its
 // paint button, with touches made in the page (quick); the sticker and the pinch are the browser's
-// own touch input.
+// own touch input. Then the save button offers the picture as a download.
 import assert from 'node:assert/strict';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openGame} from './harness.mjs';
 import {SOURCE_DIR, errors, skipUnlessReady, start} from './setup.mjs';
 
 skipUnlessReady();
-let env;
+let env, game;
 before(async () => { env = await start(); });
-after(async () => { await env.close(); });
+after(async () => {
+  if (game) await game.page.close();
+  await env.close();
+});
 
 // The stickers on the picture near (x, y) (the strips' buttons show the same pictures elsewhere).
 function stickersAt(dump, x, y) {
@@ -25,7 +30,7 @@ function stickersAt(dump, x, y) {
 }
 
 test('two fingers pinch a sticker in the studio to twice its size', async () => {
-  const game = await openGame(env.browser, env.url);
+  game = await openGame(env.browser, env.url);
   await game.playScriptInPage(path.join(SOURCE_DIR, 'tests/soak/from_studio.txt'));
   assert.equal((await game.dump()).screen_class, 'Design');
   await game.tap(384, 65);  // the first sticker strip
@@ -51,5 +56,27 @@ test('two fingers pinch a sticker in the studio to twice its size', async () => 
   // Touches come in whole CSS pixels, so the fingers' distance is known to a pixel or so.
   assert.ok(Math.abs(after.scaleX - 2 * before.scaleX) < 0.05, `scale ${before.scaleX} -> ${after.scaleX}`);
   assert.deepEqual(errors(game), []);
-  await game.page.close();
+});
+
+test('the save button offers the studio picture as a download', async () => {
+  assert.ok(game, 'the studio was not reached');
+  const downloads = mkdtempSync(path.join(os.tmpdir(), 'korvalin-web-download-'));
+  try {
+    const browserCdp = await env.browser.target().createCDPSession();
+    await browserCdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await game.tap(176, 960);  // the save button, top left
+    await game.wait(0.5);
+    let files = [];
+    for (let i = 0; i < 50 && !files.length; ++i) {
+      files = readdirSync(downloads).filter((f) => /^Korvalin \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(f));
+      if (!files.length) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.equal(files.length, 1, `downloads: ${readdirSync(downloads)}`);
+    const png = readFileSync(path.join(downloads, files[0]));
+    assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47]);  // "PNG"
+    assert.ok(game.console.some((m) => m.text.includes('STUDIO: picture saved as Korvalin')));
+    assert.deepEqual(errors(game), []);
+  } finally {
+    rmSync(downloads, {recursive: true, force: true});
+  }
 });

@@ -1,0 +1,100 @@
+// The page in headless Chromium (SwiftShader), as bench/web/run.sh runs it on two cores:
+// - what a first visit downloads (bytes over the wire, the wasm alone) and the time from navigation
+//   to the first frame and to the main screen's first frame, three cold loads in the browser's own
+//   frame loop;
+// - each screen's frame time, median and 99th percentile over FRAMES frames, stepped at 1/60 s with
+//   every frame waited for (a one-pixel read-back), as the native game_bench waits for each frame.
+//   The way to each screen is played with the playthrough's steps.
+//   node bench/web/bench.mjs [FRAMES]       (KORVALIN_PAGE: the page, default build/web/page)
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {launch, openGame, serve} from '../../tests/web/harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, '../..');
+const pageDir = process.env.KORVALIN_PAGE || path.join(source, 'build/web/page');
+const frames = Number(process.argv[2] || 240);
+const steps = path.join(source, 'tests/playthrough/steps');
+
+const server = await serve(pageDir);
+const browser = await launch();
+
+function ms(v) {
+  return `${v.toFixed(1)} ms`;
+}
+
+async function coldLoad() {
+  const context = await browser.createBrowserContext();  // an empty cache
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  const urls = new Map();
+  let bytes = 0, wasm = 0;
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    bytes += e.encodedDataLength;
+    if ((urls.get(e.requestId) || '').endsWith('.wasm')) wasm += e.encodedDataLength;
+  });
+  await page.goto(`${server.url}index.html?seed=1`);
+  // performance.now() counts from the navigation's start.
+  const times = await page.evaluate(() => new Promise((resolve) => {
+    const check = () => {
+      const screen = typeof Module !== 'undefined' && Module.calledRun ? UTF8ToString(Module._korvalinScreen()) : '';
+      if (screen === 'MainScreen') resolve({first: korvalinPage.firstFrameAt, main: performance.now()});
+      else requestAnimationFrame(check);
+    };
+    check();
+  }));
+  await context.close();
+  return {bytes, wasm, ...times};
+}
+
+// FRAMES stepped frames, each waited for; [median, p99] in ms.
+async function frameTimes(game) {
+  const list = await game.page.evaluate((n) => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    const pixel = new Uint8Array(4);
+    const out = [];
+    for (let i = 0; i < n; ++i) {
+      const t = performance.now();
+      Module._korvalinStep(1);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      out.push(performance.now() - t);
+    }
+    return out;
+  }, frames);
+  list.sort((a, b) => a - b);
+  return [list[Math.floor(list.length / 2)], list[Math.min(list.length - 1, Math.floor(list.length * 0.99))]];
+}
+
+const loads = [];
+for (let i = 0; i < 3; ++i) loads.push(await coldLoad());
+const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[1];
+console.log(`download: ${(median('bytes') / 1e6).toFixed(2)} MB, of which the wasm ${(median('wasm') / 1e6).toFixed(2)} MB`);
+console.log(`navigation to the first frame: ${ms(median('first'))}; to the main screen's first frame: ${ms(median('main'))} ` +
+            `(median of three cold loads; the splash shows for about 2.9 s of it)`);
+
+console.log(`frame times over ${frames} frames (median, 99th percentile):`);
+const moments = [
+  ['main screen', [path.join(here, 'main.txt')]],
+  ['patient selection', [path.join(here, 'selection.txt')]],
+  ['first view', [path.join(steps, 'patient2.txt')]],
+  ['zoomed room, kit out', ['wash.txt', 'dry.txt', 'zoom.txt'].map((f) => path.join(steps, f))],
+];
+let game = await openGame(browser, server.url);
+for (const [name, scripts] of moments) {
+  for (const s of scripts) await game.playScriptInPage(s);
+  const [m, p99] = await frameTimes(game);
+  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}`);
+}
+await game.page.close();
+game = await openGame(browser, server.url);
+for (const [name, scripts] of [['second room', [path.join(source, 'tests/soak/from_second_room.txt')]],
+                               ['studio', [path.join(steps, 'paint.txt')]]]) {
+  for (const s of scripts) await game.playScriptInPage(s);
+  const [m, p99] = await frameTimes(game);
+  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}`);
+}
+await browser.close();
+server.close();
