@@ -22,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "platform/inspect/GameDump.h"
 #include "platform/inspect/Screenshot.h"
+#include "platform/web/PictureDownload.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebView.h"
 
@@ -224,7 +225,7 @@ void runPage(std::function<eng::Application*()> makeApp) {
     auto& files = FileUtils::getInstance();
     files.setSearchPaths({kResourcesDir});
     files.setWritablePath(kWritableDir);
-    setHostServices({.openURL = openInNewTab});
+    setHostServices({.openURL = openInNewTab, .keepPicture = offerAsDownload});
     AudioEngine::useBackend(makeWebAudioBackend());
     // ?seed=N repeats a run (which toe is hurt); a child gets a new one each visit.
     const int seed = pageSetting("seed", -1);
