@@ -621,7 +621,7 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
         r.addQuad(parked, a.get(), BlendFunc::ALPHA_PREMULTIPLIED);
         r.render();
     };
-    for (int i = 0; i < 3; ++i) frame();  // the queues reach their size
+    for (int i = 0; i < 6; ++i) frame();  // the queues and every buffer of the executor's ring reach their size
     g_allocations = 0;
     g_countAllocations = true;
     for (int i = 0; i < 10; ++i) frame();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/FrameBuffer.h"
@@ -141,10 +142,8 @@ bool GLExecutor::init() {
         i[4] = uint16_t(base + 1);
         i[5] = uint16_t(base + 3);
     }
-    GLuint buffers[2] = {};
-    glGenBuffers(2, buffers);
-    _indexBuffer = buffers[0];
-    _vertexBuffer = buffers[1];
+    glGenBuffers(1, &_indexBuffer);
+    glGenBuffers(kVertexBuffers, _vertexBuffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
@@ -162,10 +161,12 @@ void GLExecutor::release() {
         if (p) glDeleteProgram(p);
         p = 0;
     }
-    GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
-    glDeleteBuffers(2, buffers);
-    _vertexBuffer = _indexBuffer = 0;
-    _vertexCapacity = 0;
+    glDeleteBuffers(1, &_indexBuffer);
+    glDeleteBuffers(kVertexBuffers, _vertexBuffers);
+    _indexBuffer = 0;
+    std::fill(_vertexBuffers, _vertexBuffers + kVertexBuffers, 0u);
+    std::fill(_vertexCapacity, _vertexCapacity + kVertexBuffers, size_t(0));
+    _nextVertexBuffer = 0;
     _ready = false;
 }
 
@@ -216,16 +217,18 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
     _pixelHeight = queue.pixelHeight();
     unsigned drawCalls = 0;
 
-    // Upload every queued vertex at once; orphaning the buffer lets the driver keep the previous frame's.
+    // Upload every queued vertex at once.
     const std::vector<Quad>& quads = queue.quads();
     const size_t bytes = quads.size() * sizeof(Quad);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    const int ring = _nextVertexBuffer;
+    _nextVertexBuffer = (_nextVertexBuffer + 1) % kVertexBuffers;
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffers[ring]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    if (bytes > 0) {
-        if (bytes > _vertexCapacity) _vertexCapacity = std::max(bytes, _vertexCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertexCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads.data());
+    if (bytes > _vertexCapacity[ring]) {
+        _vertexCapacity[ring] = std::max(bytes, _vertexCapacity[ring] * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertexCapacity[ring]), nullptr, GL_STREAM_DRAW);
     }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads.data());
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
@@ -238,6 +241,7 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
     _blendEnabled = -1;
     _boundBlend = BlendFunc{0xffffffffu, 0xffffffffu};
 
+    size_t attributesAt = SIZE_MAX;  // the quad the vertex attributes start at
     using Kind = RenderQueue::Kind;
     for (const RenderQueue::Command& c : queue.commands()) {
         switch (c.kind) {
@@ -267,8 +271,16 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
                 }
                 for (uint32_t done = 0; done < c.count; done += uint32_t(kQuadsPerDraw)) {
                     const uint32_t n = std::min<uint32_t>(c.count - done, uint32_t(kQuadsPerDraw));
-                    setAttributes(c.first + done);
-                    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+                    const size_t first = c.first + done;
+                    // The attributes stay where they are while the draw's quads lie within the 16384
+                    // the indices reach from there; the draw starts further along the indices.
+                    if (first < attributesAt || first + n > attributesAt + kQuadsPerDraw) {
+                        setAttributes(first);
+                        attributesAt = first;
+                    }
+                    const size_t indexOffset = (first - attributesAt) * 6 * sizeof(uint16_t);
+                    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT,
+                                   reinterpret_cast<const void*>(indexOffset));
                     ++drawCalls;
                 }
                 if (c.nearest) setFilter(GL_LINEAR);

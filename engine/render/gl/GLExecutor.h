@@ -50,8 +50,14 @@ private:
     bool _ready = false;
     uint32_t _programs[kShaderCount] = {};
     int _projection[kShaderCount] = {};
-    uint32_t _vertexBuffer = 0, _indexBuffer = 0;
-    size_t _vertexCapacity = 0;  // bytes
+    // The frame's vertices go into the next buffer of a ring, rewritten in place while they fit: a
+    // buffer allocated again every frame costs the software driver fresh pages each time, and
+    // the ring keeps a render() from rewriting vertices an earlier one in the same frame still draws.
+    static constexpr int kVertexBuffers = 4;
+    uint32_t _vertexBuffers[kVertexBuffers] = {};
+    size_t _vertexCapacity[kVertexBuffers] = {};  // bytes
+    int _nextVertexBuffer = 0;
+    uint32_t _indexBuffer = 0;
 
     // Render targets entered and not yet left (a target may stay entered across frames).
     std::vector<Target> _targets;
