@@ -77,7 +77,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
     row.drawCalls /= n;
     row.covered /= n;
     row.moveQuads /= n;
-    row.textureBytes = TextureCache::getInstance().totalBytes();
+    row.textureBytes = TextureCache::getInstance().totalBytes() + FrameBuffer::liveBytes();
     row.screen = screenName();
     _rows.push_back(std::move(row));
     return _rows.back();

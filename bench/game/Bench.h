@@ -37,7 +37,7 @@ struct Row {
     std::vector<double> moveMs;         // per frame, the input alone (a move event with its drawing)
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
-    size_t textureBytes = 0;            // alive at the end of the row
+    size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
     std::string screen;
 };
 

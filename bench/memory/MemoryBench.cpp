@@ -1,9 +1,11 @@
 // Where the game's resident memory goes over a full playthrough, headless on llvmpipe at 768 × 1024:
 // after every step of the playthrough's script, the resident memory (total and anonymous), the heap in
-// use and the texture bytes alive, with the peaks between two steps sampled every 2 ms by a thread of
-// its own; then what the resident memory is made of (file-backed pages against anonymous ones, by
-// library) at start-up, at the heaviest step and at the end. The game bench gives the peak of its own
-// route; this one splits the memory into the driver's part and the game's.
+// use and the texture bytes alive (pictures and render targets), with the peaks between two steps sampled
+// every 2 ms by a thread of its own; then what the resident memory is made of (file-backed pages against
+// anonymous ones, by library) at start-up, at the heaviest step and at the end. The game bench gives the peak
+// of its own route; this one splits the memory into the driver's part and the game's, and gives the game's
+// share above an empty GL context (a host with an empty scene, one frame drawn, measured first in the same
+// process) against the textures alive.
 //
 //   memory_bench [SCRIPT]     (bench/memory/run.sh runs it pinned to two cores, as the game bench)
 #include <malloc.h>
@@ -25,6 +27,7 @@
 
 #include "engine/Engine.h"
 #include "game/app/AppDelegate.h"
+#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
 
 using namespace eng;
@@ -208,7 +211,7 @@ void collectSteps(const fs::path& file, std::vector<fs::path>& steps) {
 struct Row {
     std::string step, screen;
     Resident after, peak;
-    double heapMB = 0, textureMB = 0;
+    double heapMB = 0, textureMB = 0, targetMB = 0;  // pictures, render targets
 };
 
 }  // namespace
@@ -230,6 +233,16 @@ int main(int argc, char** argv) {
     FileUtils::getInstance().setSearchPaths({BENCH_RESOURCES_DIR});
 
     const Resident beforeStart = readResident();
+    // An empty GL context: what the process holds with the driver loaded and one frame drawn.
+    Resident emptyContext;
+    {
+        desktop::HostOptions options;
+        options.dataDir = (scratch / "blank").string();
+        desktop::Host host(options);
+        if (!host.start(new desktop::BlankApp)) return 1;
+        host.step(2);
+        emptyContext = readResident();
+    }
     PeakSampler sampler;
     std::vector<Row> rows;
     {
@@ -241,7 +254,8 @@ int main(int argc, char** argv) {
             const struct mallinfo2 heap = mallinfo2();
             rows.push_back({step, screenName(), readResident(), sampler.take(),
                             double(heap.uordblks + heap.hblkhd) / 1048576.0,
-                            double(TextureCache::getInstance().totalBytes()) / 1048576.0});
+                            double(TextureCache::getInstance().totalBytes()) / 1048576.0,
+                            double(FrameBuffer::liveBytes()) / 1048576.0});
         };
         record("(start-up: the splash's first frame)");
         printComposition("at the splash's first frame", composition(true));
@@ -260,12 +274,12 @@ int main(int argc, char** argv) {
                 atHeaviest = composition();
             }
         }
-        std::printf("\n%-24s %-16s %9s %9s %9s %9s %9s %9s\n", "after step", "screen", "resident", "anon",
-                    "peak", "peak anon", "heap", "textures");
+        std::printf("\n%-24s %-16s %9s %9s %9s %9s %9s %9s %9s\n", "after step", "screen", "resident", "anon",
+                    "peak", "peak anon", "heap", "textures", "targets");
         for (const Row& r : rows)
-            std::printf("%-24s %-16s %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.1fMB\n", r.step.c_str(),
-                        r.screen.c_str(), r.after.total / kMB, r.after.anonymous / kMB, r.peak.total / kMB,
-                        r.peak.anonymous / kMB, r.heapMB, r.textureMB);
+            std::printf("%-24s %-16s %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.1fMB\n",
+                        r.step.c_str(), r.screen.c_str(), r.after.total / kMB, r.after.anonymous / kMB,
+                        r.peak.total / kMB, r.peak.anonymous / kMB, r.heapMB, r.textureMB, r.targetMB);
         std::printf("\nthe heaviest step: %s (%s)", rows[heaviest].step.c_str(),
                     rows[heaviest].screen.c_str());
         printComposition("at its end", atHeaviest);
@@ -275,15 +289,19 @@ int main(int argc, char** argv) {
     const Resident peak = sampler.overall();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    // Render targets count with the pictures: the cast designer holds four of the window's size.
     double largestTextures = 0;
-    for (const Row& r : rows) largestTextures = std::max(largestTextures, r.textureMB);
+    for (const Row& r : rows) largestTextures = std::max(largestTextures, r.textureMB + r.targetMB);
     const double bound = 1.5 * largestTextures + 64;
+    const double share = (peak.total - emptyContext.total) / kMB;
     std::printf(
         "\npeak resident %.1f MB (the kernel's count: %.1f MB), of it anonymous at most %.1f MB; before the "
-        "host started %.1f MB (%.1f MB anonymous)\nthe largest screen's textures %.1f MB: the bound 1.5 x "
-        "textures + 64 MB is %.1f MB\n",
+        "host started %.1f MB (%.1f MB anonymous); an empty GL context %.1f MB\nthe largest screen's "
+        "textures and render targets %.1f MB: the bound 1.5 x textures + 64 MB is %.1f MB\nthe game's own "
+        "share above the empty context %.1f MB, against 1.5 x textures + 16 MB = %.1f MB\n",
         peak.total / kMB, double(usage.ru_maxrss) / kMB, peak.anonymous / kMB, beforeStart.total / kMB,
-        beforeStart.anonymous / kMB, largestTextures, bound);
+        beforeStart.anonymous / kMB, emptyContext.total / kMB, largestTextures, bound, share,
+        1.5 * largestTextures + 16);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);
     return 0;
