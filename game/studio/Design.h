@@ -11,8 +11,8 @@
 //
 // One concern per file: Design.cpp the scene, panels and touch routing; DesignPainting.cpp the colour
 // and brush buttons and the strokes; DesignStickers.cpp the sticker buttons, drag, mirror and pinch;
-// DesignSaving.cpp the save button; DesignUndo.cpp the undo button and the steps it takes back
-// (UndoHistory.h).
+// DesignSaving.cpp what the save button keeps and shows; DesignUndo.cpp the steps the undo button
+// takes back (UndoHistory.h).
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// Keeping the child's picture: the save button, the picture drawn afresh without any button or
+// Keeping the child's picture: the picture drawn afresh without any button or
 // panel, handed to the host, and what the child sees of it.
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,9 +1,8 @@
-// Undo in the studio: the button, the steps recorded as the child paints, places, moves and clears,
-// and each step given back.
+// Undo in the studio: the steps recorded as the child paints, places, moves and clears, and each step
+// given back (the button itself is one of the studio's own, Design.cpp).
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
