@@ -1,5 +1,8 @@
 #include "game/screens/MainScreen.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/Engine.h"
 #include "game/app/GameState.h"
 #include "game/bridge/demoClass.h"
@@ -43,9 +46,7 @@ bool MainScreen::init() {
     const float s = (sx + sy) / 2;
     demoClass::ZelPromotion_ShowMoreButton();
 
-    bg = Sprite::create("main_screen_bg.jpg");
-    bg->setPosition(W / 2, H / 2);
-    bg->setScale(sx, sy + 0.15f);
+    bg = makeBackground();
     addChild(bg, 0);
 
     game_name = Sprite::create("main_screen_game_name.png");
@@ -102,6 +103,33 @@ void MainScreen::game_name_anim() {
 void MainScreen::play_btn_anim(float) {
     play_btn->runAction(Sequence::create(DelayTime::create(0),
                                          EaseBounceOut::create(MoveBy::create(1, Vec2(290 * W / 768, 0)))));
+}
+
+// The background is drawn 15 % taller than its picture, which would sample it linearly over most of the
+// screen every frame. Drawn so once into a picture of the screen's size, it is then laid texel for texel
+// (sampled nearest: the same pixels for far less work on a software rasteriser).
+Sprite* MainScreen::makeBackground() {
+    Sprite* stretched = Sprite::create("main_screen_bg.jpg");
+    stretched->setPosition(W / 2, H / 2);
+    stretched->setScale(sx, sy + 0.15f);
+    const int width = int(std::lround(W)), height = int(std::lround(H));
+    const std::string key = "main_screen_bg.jpg at " + std::to_string(width) + " x " + std::to_string(height);
+    auto& cache = TextureCache::getInstance();
+    Texture2D* flat = cache.getTextureForKey(key);
+    if (!flat) {
+        RenderTexture* target = RenderTexture::create(width, height);
+        target->beginWithClear(0, 0, 0, 0);
+        stretched->visit();
+        target->end();
+        Image* image = target->newImage(true);
+        flat = cache.addImage(image, key);
+        image->release();
+    }
+    Sprite* picture = Sprite::createWithTexture(flat);
+    picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    picture->setPosition(0, 0);
+    picture->setScale(W / flat->getContentSize().width, H / flat->getContentSize().height);
+    return picture;
 }
 
 bool MainScreen::onTouchBegan(Touch* touch, Event*) {

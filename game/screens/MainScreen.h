@@ -45,6 +45,7 @@ private:
     void openSettingPanel();
     void closeSettingPanel();
     void toggleSound();
+    eng::Sprite* makeBackground();
 
     float W, H, sx, sy;
 

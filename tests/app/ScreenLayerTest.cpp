@@ -126,13 +126,15 @@ TEST_F(ScreenLayerTest, TheScreenBeforeLeavesNoPicturesBehind) {
     eng::TextureCache& cache = eng::TextureCache::getInstance();
     launch();
     host->advance(0.6f);
-    ASSERT_NE(cache.getTextureForKey("main_screen_bg.jpg"), nullptr);
+    ASSERT_NE(cache.getTextureForKey("main_screen_leg.png"), nullptr);
     ProbeScreen* probe = show(game::kMainScreenSetup);
     auto* kept = eng::Sprite::create("main_play_btn.png");
     ASSERT_NE(kept, nullptr);
     probe->addChild(kept);
     host->step(2);
-    for (const char* gone : {"main_screen_bg.jpg", "main_screen_leg.png", "splash_tarvix_portarit.png"})
+    // (The main screen's background is drawn once into a picture of the screen's size.)
+    for (const char* gone : {"main_screen_bg.jpg", "main_screen_bg.jpg at 768 x 1024", "main_screen_leg.png",
+                             "splash_tarvix_portarit.png"})
         EXPECT_EQ(cache.getTextureForKey(gone), nullptr) << gone;
     EXPECT_EQ(cache.getTextureForKey("main_play_btn.png"), kept->getTexture());
 }
