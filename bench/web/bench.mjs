@@ -50,20 +50,20 @@ async function coldLoad() {
   return {bytes, wasm, ...times};
 }
 
-// FRAMES stepped frames, each waited for; [median, p99] in ms.
-async function frameTimes(game) {
-  const list = await game.page.evaluate((n) => {
+// FRAMES stepped frames, each waited for (or, with `waitOnly`, the wait alone); [median, p99] in ms.
+async function frameTimes(game, waitOnly = false) {
+  const list = await game.page.evaluate((n, waitOnly) => {
     const gl = document.getElementById('canvas').getContext('webgl');
     const pixel = new Uint8Array(4);
     const out = [];
     for (let i = 0; i < n; ++i) {
       const t = performance.now();
-      Module._korvalinStep(1);
+      if (!waitOnly) Module._korvalinStep(1);
       gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       out.push(performance.now() - t);
     }
     return out;
-  }, frames);
+  }, frames, waitOnly);
   list.sort((a, b) => a - b);
   return [list[Math.floor(list.length / 2)], list[Math.min(list.length - 1, Math.floor(list.length * 0.99))]];
 }
@@ -88,6 +88,8 @@ for (const [name, scripts] of moments) {
   const [m, p99] = await frameTimes(game);
   console.log(`  ${name}: ${ms(m)}, ${ms(p99)}`);
 }
+const [waitMedian, waitP99] = await frameTimes(game, true);
+console.log(`  (the wait alone, a one-pixel read-back from the GPU process with no frame: ${ms(waitMedian)}, ${ms(waitP99)})`);
 await game.page.close();
 game = await openGame(browser, server.url);
 for (const [name, scripts] of [['second room', [path.join(source, 'tests/soak/from_second_room.txt')]],

@@ -16,6 +16,6 @@ taskset -c "$cores" node bench/web/bench.mjs "$frames"
 if [ -x "$build/bench/game/game_bench" ]; then
   echo "--- native ($build/bench/game/game_bench)"
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
-    taskset -c "$cores" "$build/bench/game/game_bench" "$frames" | grep -E "start-up|first frame|main screen|patient selection|first view|zoomed room, kit|second room|studio  |^studio|moment"
+    taskset -c "$cores" "$build/bench/game/game_bench" "$frames" 2>/dev/null | grep -E "start-up|first frame|main screen|patient selection|first view|zoomed room, kit|second room|studio  |^studio|moment"
 fi
 echo "other benchmarks at the end: $(others); load $(cut -d" " -f1-3 /proc/loadavg)"
