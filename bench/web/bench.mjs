@@ -50,22 +50,27 @@ async function coldLoad() {
   return {bytes, wasm, ...times};
 }
 
-// FRAMES stepped frames, each waited for (or, with `waitOnly`, the wait alone); [median, p99] in ms.
+// FRAMES stepped frames, each waited for (or, with `waitOnly`, the wait alone): [median, p99] in ms,
+// and the median of the page's own share (the frame's call without the wait: wasm and WebGL calls;
+// the rest is the GPU process drawing).
 async function frameTimes(game, waitOnly = false) {
-  const list = await game.page.evaluate((n, waitOnly) => {
+  const [list, own] = await game.page.evaluate((n, waitOnly) => {
     const gl = document.getElementById('canvas').getContext('webgl');
     const pixel = new Uint8Array(4);
-    const out = [];
+    const out = [], own = [];
     for (let i = 0; i < n; ++i) {
       const t = performance.now();
       if (!waitOnly) Module._korvalinStep(1);
+      own.push(performance.now() - t);
       gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       out.push(performance.now() - t);
     }
-    return out;
+    return [out, own];
   }, frames, waitOnly);
   list.sort((a, b) => a - b);
-  return [list[Math.floor(list.length / 2)], list[Math.min(list.length - 1, Math.floor(list.length * 0.99))]];
+  own.sort((a, b) => a - b);
+  return [list[Math.floor(list.length / 2)], list[Math.min(list.length - 1, Math.floor(list.length * 0.99))],
+          own[Math.floor(own.length / 2)]];
 }
 
 const loads = [];
@@ -73,9 +78,9 @@ for (let i = 0; i < 3; ++i) loads.push(await coldLoad());
 const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[1];
 console.log(`download: ${(median('bytes') / 1e6).toFixed(2)} MB, of which the wasm ${(median('wasm') / 1e6).toFixed(2)} MB`);
 console.log(`navigation to the first frame: ${ms(median('first'))}; to the main screen's first frame: ${ms(median('main'))} ` +
-            `(median of three cold loads; the splash shows for about 2.9 s of it)`);
+            `(median of three cold loads; the splash shows for 0.5 s of it)`);
 
-console.log(`frame times over ${frames} frames (median, 99th percentile):`);
+console.log(`frame times over ${frames} frames (median, 99th percentile; the page's own share):`);
 const moments = [
   ['main screen', [path.join(here, 'main.txt')]],
   ['patient selection', [path.join(here, 'selection.txt')]],
@@ -85,8 +90,8 @@ const moments = [
 let game = await openGame(browser, server.url);
 for (const [name, scripts] of moments) {
   for (const s of scripts) await game.playScriptInPage(s);
-  const [m, p99] = await frameTimes(game);
-  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}`);
+  const [m, p99, own] = await frameTimes(game);
+  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}; ${ms(own)}`);
 }
 const [waitMedian, waitP99] = await frameTimes(game, true);
 console.log(`  (the wait alone, a one-pixel read-back from the GPU process with no frame: ${ms(waitMedian)}, ${ms(waitP99)})`);
@@ -95,8 +100,8 @@ game = await openGame(browser, server.url);
 for (const [name, scripts] of [['second room', [path.join(source, 'tests/soak/from_second_room.txt')]],
                                ['studio', [path.join(steps, 'paint.txt')]]]) {
   for (const s of scripts) await game.playScriptInPage(s);
-  const [m, p99] = await frameTimes(game);
-  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}`);
+  const [m, p99, own] = await frameTimes(game);
+  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}; ${ms(own)}`);
 }
 await browser.close();
 server.close();
