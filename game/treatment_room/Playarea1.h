@@ -317,6 +317,8 @@ public:
     void parkIce();
     void parkDrugSpray();
     void parkXray();
+    void makeRoomForXrayViewer();
+    void parkXrayViewer();
 
     // Touch branches.
     void injectionTouchBegan(const TouchPoints& p);

@@ -1,10 +1,13 @@
 // The x-ray: a pulsing screen laid over the toe through which the toe's x-ray is seen. The masked
 // view is a render texture of the room (background and leg layer) above the toe's x-ray, made
 // transparent wherever the x-ray screen's picture is opaque. A tap on the screen takes the picture.
+// The viewer is drawn below the kit row (the masked view covers whatever lies under it), so where
+// the viewer reaches down over the row the row is hidden while the viewer is out.
 #include <cstdio>
 
 #include "game/app/GameState.h"
 #include "game/treatment_room/Playarea1.h"
+#include "game/ui/MenuPanel.h"
 
 using namespace eng;
 
@@ -61,6 +64,33 @@ void Playarea1::takeOutXray() {
     clearTexture();
     drawTexture();
     xray_state = 2;
+    makeRoomForXrayViewer();
+}
+
+void Playarea1::makeRoomForXrayViewer() {
+    // A celebration still flying would be drawn over the viewer's picture.
+    if (ParticleSystemQuad* stars = _board.stars()) stars->setVisible(false);
+    // The frame's box at rest; its pulse reaches a tenth further either way.
+    Rect viewer = xray_frame->getBoundingBox();
+    viewer.origin.y -= viewer.size.height * 0.05f;
+    viewer.size.height *= 1.1f;
+    const Vec2 menu = kit_menu->getPosition();
+    for (MenuItemImage* button : tool_buttons) {
+        if (!button || !button->isVisible()) continue;
+        Rect box = button->getBoundingBox();
+        box.origin += menu;
+        if (box.intersectsRect(viewer)) {
+            kit_menu->setVisible(false);
+            return;
+        }
+    }
+}
+
+void Playarea1::parkXrayViewer() {
+    xray_screen->setPosition(kParkedTool);
+    xray_frame->setPosition(kParkedTool);
+    xray_render->setPosition(kParkedTool);
+    kit_menu->setVisible(true);  // the kit is always out while the x-ray can be
 }
 
 void Playarea1::clearTexture() {
@@ -88,11 +118,9 @@ void Playarea1::drawTexture() {
 void Playarea1::parkXray() {
     AudioEngine::getInstance().stopEffect(xray_sound_id);
     toe_xray->setVisible(false);
-    for (Node* node : {static_cast<Node*>(xray_screen), static_cast<Node*>(xray_frame)}) {
-        node->stopAllActions();
-        node->setPosition(kParkedTool);
-    }
-    xray_render->setPosition(kParkedTool);
+    xray_screen->stopAllActions();
+    xray_frame->stopAllActions();
+    parkXrayViewer();
 }
 
 void Playarea1::xrayTakePictureBegan(const TouchPoints& p) {
@@ -110,9 +138,7 @@ void Playarea1::xrayTakePictureBegan(const TouchPoints& p) {
 
 void Playarea1::Change_Xray_Image() {
     toe_xray->setVisible(false);
-    xray_screen->setPosition(kParkedTool);
-    xray_frame->setPosition(kParkedTool);
-    xray_render->setPosition(kParkedTool);
+    parkXrayViewer();
     clearTexture();
     drawTexture();
     xray_state = 1;
@@ -129,8 +155,6 @@ void Playarea1::xrayEnded(const TouchPoints&) {
     if (xray_state != 1) return;
     AudioEngine::getInstance().stopEffect(xray_sound_id);
     toe_xray->setVisible(false);
-    xray_screen->setPosition(kParkedTool);
-    xray_frame->setPosition(kParkedTool);
-    xray_render->setPosition(kParkedTool);
+    parkXrayViewer();
     scheduleOnce(&Playarea1::hide_object, 0.0001f);
 }

@@ -8,64 +8,12 @@
 #include <map>
 
 #include "Playthrough.h"
-#include "engine/render/Image.h"
 
 namespace playthrough {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Rgb = std::array<int, 3>;
-
-// A screenshot of the run (out/NAME.png), read at design points of the 768 x 1024 frame.
-class Shot {
-public:
-    Shot(const PlayedRun& run, const std::string& name) : Shot(run.dir / "out" / (name + ".png")) {}
-    explicit Shot(const fs::path& file) : _name(file.filename().string()) {
-        if (!_image.initWithImageFile(file.string())) throw std::runtime_error("no picture " + file.string());
-    }
-
-    Rgb at(float x, float y) const {
-        const float s = float(_image.getWidth()) / 768.f;
-        const eng::Color4B c = _image.pixelAt(int(x * s), _image.getHeight() - 1 - int(y * s));
-        return {c.r, c.g, c.b};
-    }
-    // Pixels close to `colour`, inside and outside a box (x, y, width, height in design points).
-    std::pair<int, int> countNear(const Rgb& colour, const json& box, int tolerance) const {
-        const float s = float(_image.getWidth()) / 768.f;
-        const float x0 = box[0], y0 = box[1], x1 = x0 + box[2].get<float>(), y1 = y0 + box[3].get<float>();
-        std::pair<int, int> inOut{0, 0};
-        for (int py = 0; py < _image.getHeight(); ++py) {
-            for (int px = 0; px < _image.getWidth(); ++px) {
-                const eng::Color4B c = _image.pixelAt(px, py);
-                if (!near({c.r, c.g, c.b}, colour, tolerance)) continue;
-                const float x = (float(px) + 0.5f) / s, y = (float(_image.getHeight() - 1 - py) + 0.5f) / s;
-                (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inOut.first : inOut.second) += 1;
-            }
-        }
-        return inOut;
-    }
-    static bool near(const Rgb& a, const Rgb& b, int tolerance) {
-        for (size_t i = 0; i < 3; ++i)
-            if (std::abs(a[i] - b[i]) > tolerance) return false;
-        return true;
-    }
-    const std::string& name() const { return _name; }
-
-private:
-    eng::Image _image;
-    std::string _name;
-};
-
-::testing::AssertionResult looksLike(const Shot& shot, float x, float y, const Rgb& colour,
-                                     int tolerance = 8) {
-    const Rgb seen = shot.at(x, y);
-    if (Shot::near(seen, colour, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << shot.name() << " at (" << x << ", " << y << ") shows (" << seen[0] << ", " << seen[1] << ", "
-           << seen[2] << "), not (" << colour[0] << ", " << colour[1] << ", " << colour[2] << ")";
-}
 
 // Depth first over the scene; `shown` is false below any hidden node.
 void walk(const json& node, bool shown, const std::function<void(const json&, const json*, bool)>& visit,

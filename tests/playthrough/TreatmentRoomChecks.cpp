@@ -141,6 +141,24 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(run.dump("cotton")["state"]["var_CB_cutton"], 1);
     EXPECT_EQ(run.dump("ice")["state"]["var_CB_ice"], 1);
 
+    // The x-ray out: its viewer is wholly seen, with no kit button and no star of an earlier
+    // celebration drawn over its picture. The lower part of the picture (down where the kit row is,
+    // below the crack's red ring) shows only the x-ray's blues and whites.
+    const json viewer = one(run.dump("xray_out"), "xray_v2_copy.png");
+    const Shot viewed(run, "xray_out");
+    const json& frame = viewer["box"];
+    const float left = frame[0].get<float>() + 0.15f * frame[2].get<float>();
+    const float right = frame[0].get<float>() + 0.85f * frame[2].get<float>();
+    const float bottom = frame[1].get<float>() + 0.08f * frame[3].get<float>();
+    const float top = frame[1].get<float>() + 0.45f * frame[3].get<float>();
+    int foreign = 0;
+    for (float y = bottom; y < top; y += 4)
+        for (float x = left; x < right; x += 4) {
+            const Rgb seen = viewed.at(x, y);
+            foreign += seen[0] > seen[2] + 40;  // reddish or yellowish: not the x-ray's picture
+        }
+    EXPECT_EQ(foreign, 0) << "something is drawn over the x-ray viewer";
+
     // The x-ray's picture, taken on the toe's own screen, is booked.
     const json xray = run.dump("xray");
     EXPECT_EQ(xray["screen_class"], "Playarea1");

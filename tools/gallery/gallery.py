@@ -75,7 +75,6 @@ IN_USE = {
 # Shots inside a step's wait: (step, the wait's line) -> seconds into it, and the shot's name.
 INSIDE_WAIT = {
     ("front", "wait 2.5"): (0.9, "round fade"),
-    ("xray", "wait 0.2"): (0.2, "x-ray viewer out"),
     ("second_bunch", "wait 2.8"): (2.8, "second bunch"),
     ("third_bunch", "wait 2.8"): (2.8, "third bunch"),
 }
