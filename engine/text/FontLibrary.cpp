@@ -129,10 +129,12 @@ FontChoice findSystemFont(const std::string& family) {
     if (auto it = lib.systemFonts.find(family); it != lib.systemFonts.end()) return it->second;
 
     FontChoice choice;
-    if (endsWithFontExtension(family)) {
-        std::string file = FileUtils::getInstance().fullPathForFilename(family);
-        if (!file.empty() && faceFor(file)) choice.path = file;
-    }
+    // A family the game ships itself, as "<family>.ttf" among its resources, comes before any
+    // installed font, so the game looks the same on every machine.
+    const std::string shipped = endsWithFontExtension(family) ? family : family + ".ttf";
+    if (std::string file = FileUtils::getInstance().fullPathForFilename(shipped);
+        !file.empty() && faceFor(file))
+        choice.path = file;
     if (choice.path.empty()) {
         bool exact = false;
         std::string path = matchFamily(family, exact);

@@ -13,7 +13,8 @@ struct FontChoice {
 };
 
 /// A system font by family name ("Arial Rounded MT Bold"; a family naming itself "Bold" asks for the
-/// bold weight). When the family is not installed, the closest installed font is used and one line
+/// bold weight). A family shipped among the resources as "<family>.ttf" is found there before any
+/// installed font. When the family is not installed, the closest installed font is used and one line
 /// per family is logged. A name ending in .ttf / .otf that is among the resources is used as a file.
 FontChoice findSystemFont(const std::string& family);
 

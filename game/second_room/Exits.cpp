@@ -1,6 +1,6 @@
 // The ways out: the back button (patient selection, after an interstitial), the paint button (a
-// picture of the room as it is now, without the back and paint buttons, for the design studio) and
-// the lost balloon game (patient selection, after an interstitial).
+// picture of the room as it is now, without the back and paint buttons and passing messages, for the
+// design studio) and the lost balloon game (patient selection, after an interstitial).
 #include "game/bridge/demoClass.h"
 #include "game/screens/Level_Screen.h"
 #include "game/second_room/Playarea2.h"
@@ -59,9 +59,13 @@ void Playarea2::method_paint_menu(Ref*) {
     const float sceneScaleY = scene ? scene->getScaleY() : 1.f;
     if (scene) scene->setScaleY(1.f);
     picture->begin();
-    // Neither button belongs in the picture.
+    // Neither button belongs in the picture, nor any passing message (the balloon game's prompt or
+    // its "You Lose"): the child's painting starts from the room itself.
     back_menu->setPosition(kBackButtonAway);
     paint_button->setVisible(false);
+    for (Node* message :
+         {static_cast<Node*>(prompt), static_cast<Node*>(prompt_banner), static_cast<Node*>(prompt_balloon)})
+        if (message) message->setVisible(false);
     getParent()->visit();
     picture->end();
     renderer->render();

@@ -14,11 +14,22 @@ using namespace eng;
 namespace {
 
 constexpr std::array<float, 4> kLanes{140, 366, 520, 670};
-constexpr std::array<const char*, 5> kPrompts{"", "Tap on orange baloons", "Tap on skyblue baloons",
-                                              "Tap on blue baloons", "Tap on pink baloons"};
+constexpr std::array<const char*, 5> kPrompts{"", "Tap on orange balloons", "Tap on sky blue balloons",
+                                              "Tap on blue balloons", "Tap on pink balloons"};
+// The prompt said aloud, for a child who cannot read it yet.
+constexpr std::array<const char*, 5> kPromptVoices{"", "balloons_voice_1.mp3", "balloons_voice_2.mp3",
+                                                   "balloons_voice_3.mp3", "balloons_voice_4.mp3"};
 constexpr std::array<const char*, 5> kBalloonPictures{
     "", "bath_view_flying_bbl_1.png", "bath_view_flying_bbl_2.png", "bath_view_flying_bbl_3.png",
     "bath_view_flying_bbl_4.png"};
+
+// The prompt's banner (612 x 84) along the top, clear of the back button (top left) and of the
+// paint button below it; the asked balloon's picture stands at its left end, the words fill the rest.
+const eng::Vec2 kBanner{452, 972};
+constexpr float kBalloonX = 190;
+const eng::Vec2 kWords{486, 972};
+constexpr float kWordsWidth = 500, kLostWordsWidth = 570;
+const eng::Color4B kPromptInk{92, 52, 160, 255};
 
 }  // namespace
 
@@ -49,19 +60,34 @@ bool Playarea2::handTouchBegan(const Vec2& point) {
 
     asked_colour = (eng::rand() & 3) + 1;
     const float S = meanScale();
+    prompt_banner = addSprite(this, "balloon_prompt.png", 1999, at(kBanner.x, kBanner.y));
+    prompt_banner->setScale(S);
+    prompt_balloon = addSprite(this, kBalloonPictures[size_t(asked_colour)], 2001, at(kBalloonX, kBanner.y));
+    prompt_balloon->setScale(0.33f * S);
     prompt = Label::createWithTTF(kPrompts[size_t(asked_colour)], "Cheesburger.ttf", 50, Size::ZERO,
                                   TextHAlignment::CENTER, TextVAlignment::TOP);
-    prompt->setPosition(at(384, 900));
-    prompt->setScale(sx, sy);
-    prompt->setTextColor(Color4B::BLACK);
+    prompt->setTextColor(kPromptInk);
     addChild(prompt, 2000);
-    prompt->runAction(
-        RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 0.9f * S), ScaleTo::create(0.2f, S))));
+    fitPrompt(at(kWords.x, kWords.y), kWordsWidth);
+    AudioEngine::getInstance().playEffect(kPromptVoices[size_t(asked_colour)]);
 
     // Out of reach: the game starts once.
     hand->setPosition(20000, 20000);
     schedule(&Playarea2::fly_bbl, 0.9f);
     return true;
+}
+
+void Playarea2::fitPrompt(const Vec2& centre, float width) {
+    // The words keep their font size and are scaled down only where they would leave the banner;
+    // they pulse between nine tenths and the whole of that.
+    const float S = meanScale();
+    const float words = prompt->getContentSize().width;
+    const float fit = words > width ? width / words : 1.f;
+    prompt->stopAllActions();
+    prompt->setPosition(centre);
+    prompt->setScale(fit * sx, fit * sy);
+    prompt->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, 0.9f * fit * S), ScaleTo::create(0.2f, fit * S))));
 }
 
 void Playarea2::fly_bbl(float) {
@@ -95,9 +121,12 @@ void Playarea2::balloonTouchBegan(const Vec2& point) {
         if (colour == asked_colour) continue;
         for (Sprite* balloon : balloons[size_t(colour)]) {
             if (!balloon->getBoundingBox().containsPoint(point)) continue;
-            prompt->setPosition(W * 0.5f, H * 0.5f);
             prompt->setString("You Lose.......");
             prompt->setTTFFontSize(75);
+            // The banner comes along to the middle; the asked balloon's picture goes.
+            prompt_banner->setPosition(W * 0.5f, H * 0.5f);
+            prompt_balloon->setVisible(false);
+            fitPrompt(Vec2(W * 0.5f, H * 0.5f), kLostWordsWidth);
             scheduleOnce(&Playarea2::Go_Home, 2.0f);
         }
     }

@@ -103,7 +103,9 @@ public:
     int balloon_lane = 0, balloon_colour = 0;
     std::array<std::vector<eng::Sprite*>, 5> balloons;  // by colour 1..4, flying, in tag order (not owned)
     eng::Label* prompt = nullptr;
-    bool leaving = false;  // a way out has been taken: the room does not leave twice
+    eng::Sprite* prompt_banner = nullptr;   // behind the prompt
+    eng::Sprite* prompt_balloon = nullptr;  // the asked balloon's picture beside the words
+    bool leaving = false;                   // a way out has been taken: the room does not leave twice
 
     // Cast designer
     bool designer_open = false;
@@ -206,6 +208,7 @@ private:
     // Finish and balloons (FinishAndBalloons.cpp)
     bool handTouchBegan(const eng::Vec2& touchPoint);
     void balloonTouchBegan(const eng::Vec2& touchPoint);
+    void fitPrompt(const eng::Vec2& centre, float width);
 
     void removePerOpeningPictures();
 

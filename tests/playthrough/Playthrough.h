@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -140,6 +141,15 @@ inline ::testing::AssertionResult looksLike(const Shot& shot, float x, float y, 
     return ::testing::AssertionFailure()
            << shot.name() << " at (" << x << ", " << y << ") shows (" << seen[0] << ", " << seen[1] << ", "
            << seen[2] << "), not (" << colour[0] << ", " << colour[1] << ", " << colour[2] << ")";
+}
+
+// Depth first over the scene; `shown` is false below any hidden node.
+inline void walk(const json& node, bool shown,
+                 const std::function<void(const json&, const json*, bool)>& visit,
+                 const json* parent = nullptr) {
+    shown = shown && node.value("visible", true);
+    visit(node, parent, shown);
+    for (const json& child : node["children"]) walk(child, shown, visit, &node);
 }
 
 // Each stage's checks; a failed check names the dump it read.

@@ -84,6 +84,23 @@ void expectBoard(const json& board, const std::set<std::string>& done) {
     EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(done.size()), 1e-3);
 }
 
+// Every label the game shows, on every screen the run dumped, lies wholly inside the screen.
+void checkLabelsInsideTheScreen(const PlayedRun& run) {
+    for (const auto& entry : fs::directory_iterator(run.dir / "out")) {
+        if (entry.path().extension() != ".json") continue;
+        const json dump = run.dump(entry.path().stem().string());
+        walk(dump["scene"], true, [&](const json& node, const json*, bool shown) {
+            if (!shown || node["class"] != "Label" || node.value("text", "").empty()) return;
+            const json& box = node["box"];
+            const float x = box[0], y = box[1], w = box[2], h = box[3];
+            if (x >= 5000 || y >= 5000) return;  // parked
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 768 && y + h <= 1024)
+                << "\"" << node["text"].get<std::string>() << "\" at " << box << " in "
+                << entry.path().filename();
+        });
+    }
+}
+
 TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     const Case& c = GetParam();
     ASSERT_EQ(status, 0) << "the run failed; see " << (run.dir / "log.txt");
@@ -91,6 +108,7 @@ TEST_P(Playthrough, FromTheSplashThroughBothRoomsAndTheStudioBackHome) {
     checkTreatmentRoom(c, run);
     checkSecondRoom(c, run);
     checkStudioAndHome(c, run);
+    checkLabelsInsideTheScreen(run);
 }
 
 // The cases and their seeds live in cases.txt, which the gallery tool plays as well.

@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Depth first over the scene; `shown` is false below any hidden node.
-void walk(const json& node, bool shown, const std::function<void(const json&, const json*, bool)>& visit,
-          const json* parent = nullptr) {
-    shown = shown && node.value("visible", true);
-    visit(node, parent, shown);
-    for (const json& child : node["children"]) walk(child, shown, visit, &node);
-}
-
 // The screen's own layer (the room, the studio).
 const json& screen(const json& dump) {
     return dump["scene"]["children"][0];
@@ -125,10 +117,13 @@ const Rgb kGreen = {56, 212, 21};
 constexpr float kOnCast[2] = {420, 356.6f};
 constexpr float kOffCast[2] = {620, 394.3f};
 
-const std::map<std::string, int> kAskedColour = {{"Tap on orange baloons", 1},
-                                                 {"Tap on skyblue baloons", 2},
-                                                 {"Tap on blue baloons", 3},
-                                                 {"Tap on pink baloons", 4}};
+// The prompt's words.
+const Rgb kPromptInk = {92, 52, 160};
+
+const std::map<std::string, int> kAskedColour = {{"Tap on orange balloons", 1},
+                                                 {"Tap on sky blue balloons", 2},
+                                                 {"Tap on blue balloons", 3},
+                                                 {"Tap on pink balloons", 4}};
 
 struct Balloons {
     int launched = 0;
@@ -298,6 +293,10 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
         EXPECT_TRUE(looksLike(opened, x, y, picture.at(x, y - 55)));
     for (const auto& [x, y] : {std::pair{70.f, 954.f}, std::pair{250.f, 850.f}})
         EXPECT_FALSE(looksLike(picture, x, y, room.at(x, y), 30)) << "a button in the saved picture";
+    // Nor the balloon game's prompt: none of its purple ink, which the room's screenshot shows.
+    const json everywhere = json::array({0, 0, 768, 1024});
+    EXPECT_GT(room.countNear(kPromptInk, everywhere, 24).first, 100);
+    EXPECT_EQ(picture.countNear(kPromptInk, everywhere, 24).first, 0) << "the prompt in the saved picture";
 
     // Two strokes: the colour the studio opens with, then the red pencil's.
     const Shot painted(run, "studio_painted");

@@ -56,15 +56,31 @@ protected:
 };
 
 TEST_F(BalloonTest, TheHandStartsOneGameWithOnePrompt) {
-    static const char* const kPrompts[] = {"", "Tap on orange baloons", "Tap on skyblue baloons",
-                                           "Tap on blue baloons", "Tap on pink baloons"};
+    static const char* const kPrompts[] = {"", "Tap on orange balloons", "Tap on sky blue balloons",
+                                           "Tap on blue balloons", "Tap on pink balloons"};
     const int asked = r->asked_colour;
     EXPECT_EQ(r->prompt->getString(), kPrompts[asked]);
     EXPECT_FLOAT_EQ(r->prompt->getFontSize(), 50);
     EXPECT_NE(r->prompt->getFontPath().find("Cheesburger.ttf"), std::string::npos);
-    EXPECT_EQ(r->prompt->getPosition(), Vec2(384, 900));
-    EXPECT_EQ(r->prompt->getTextColor(), Color4B::BLACK);
     EXPECT_GE(r->hand->getPositionX(), 10000);
+    // On its banner along the top, clear of the back and paint buttons, with the asked balloon's
+    // picture beside the words, and said aloud.
+    const Rect banner = r->prompt_banner->getBoundingBox();
+    EXPECT_TRUE(banner.containsPoint(r->prompt->getPosition()));
+    EXPECT_LE(r->prompt->getBoundingBox().getMaxX(), banner.getMaxX());
+    EXPECT_LE(banner.getMaxX(), 768);
+    EXPECT_LE(banner.getMaxY(), 1024);
+    for (Node* button : {static_cast<Node*>(r->back_button), static_cast<Node*>(r->paint_button)}) {
+        Rect box = button->getBoundingBox();
+        box.origin += button->getParent()->getPosition();
+        EXPECT_FALSE(box.intersectsRect(banner)) << "the prompt covers a button";
+    }
+    EXPECT_EQ(r->prompt_balloon->getTexture(),
+              TextureCache::getInstance().addImage("bath_view_flying_bbl_" + std::to_string(asked) + ".png"));
+    EXPECT_TRUE(banner.containsPoint(r->prompt_balloon->getPosition()));
+    const auto& started = AudioEngine::getInstance().state().started;
+    EXPECT_EQ(std::count(started.begin(), started.end(), "balloons_voice_" + std::to_string(asked) + ".mp3"),
+              1);
 
     host.tap(Vec2(352, 200));  // where the hand was
     EXPECT_EQ(r->asked_colour, asked);
@@ -146,6 +162,9 @@ TEST_F(BalloonTest, AnotherColourLosesAndLeavesOnceTwoSecondsLater) {
     ASSERT_TRUE(lost());
     EXPECT_EQ(r->prompt->getPosition(), Vec2(384, 512));
     EXPECT_FLOAT_EQ(r->prompt->getFontSize(), 75);
+    EXPECT_EQ(r->prompt_banner->getPosition(), Vec2(384, 512));
+    EXPECT_LE(r->prompt->getBoundingBox().size.width, r->prompt_banner->getBoundingBox().size.width);
+    EXPECT_FALSE(r->prompt_balloon->isVisible());
     const int adsBefore = countJournal(dump(), "ShowFullScreenAd");
 
     // A second wrong tap a second later: the room still leaves once.

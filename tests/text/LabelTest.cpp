@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/base/Ref.h"
 #include "engine/storage/FileUtils.h"
@@ -137,11 +138,10 @@ TEST_F(LabelLayout, AMissingFontFallsBackWithOneLogLine) {
     EXPECT_EQ(log.lines[0].rfind("TEXT: ", 0), 0u);
     EXPECT_NE(log.lines[0].find("No Such Family Zq"), std::string::npos);
 
-    // The game's title font asks for the bold weight.
-    eng::Label* rounded = eng::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
-    if (rounded->usedFallbackFont()) {
-        EXPECT_NE(rounded->getFontPath().find("Bold"), std::string::npos);
-    }
+    // A family naming itself bold asks for the bold weight.
+    eng::Label* bold = eng::Label::createWithSystemFont("Privacy Policy", "Zq Rounded MT Bold", 40);
+    EXPECT_TRUE(bold->usedFallbackFont());
+    EXPECT_NE(bold->getFontPath().find("Bold"), std::string::npos);
 
     log.lines.clear();
     eng::Label* ttf = eng::Label::createWithTTF("x", "No_Such_Font.ttf", 20);
@@ -150,7 +150,7 @@ TEST_F(LabelLayout, AMissingFontFallsBackWithOneLogLine) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST_F(LabelLayout, TheGamesFontFileLoadsFromTheResources) {
+TEST_F(LabelLayout, TheGamesFontsLoadFromTheResources) {
     eng::FileUtils::getInstance().setSearchPaths({ENG_RESOURCES_DIR});
     if (eng::FileUtils::getInstance().fullPathForFilename("Cheesburger.ttf").empty())
         GTEST_SKIP() << "resources not generated";
@@ -158,4 +158,11 @@ TEST_F(LabelLayout, TheGamesFontFileLoadsFromTheResources) {
                                                   TextHAlignment::CENTER, TextVAlignment::TOP);
     EXPECT_FALSE(label->usedFallbackFont());
     EXPECT_GT(label->getContentSize().width, 100);
+
+    // The rounded system font is shipped: found among the resources before any installed font.
+    eng::Label* rounded = eng::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
+    EXPECT_FALSE(rounded->usedFallbackFont());
+    const std::filesystem::path shipped = rounded->getFontPath();
+    EXPECT_EQ(shipped.filename(), "Arial Rounded MT Bold.ttf");
+    EXPECT_TRUE(std::filesystem::equivalent(shipped.parent_path(), ENG_RESOURCES_DIR)) << shipped;
 }

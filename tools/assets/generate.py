@@ -3,6 +3,7 @@
 
     python3 tools/assets/generate.py            # everything into resources/
     python3 tools/assets/generate.py --no-sound # pictures and particles only (quicker)
+    python3 tools/assets/generate.py --only hint_11.png Thank_You.mp3   # just these files
 
 The output is committed, so building the game never needs this tool. At the end the run checks
 that every name in resources/ASSETS.txt was made, and writes a contact sheet of all pictures to
@@ -44,23 +45,30 @@ def listed_names(path):
 
 
 def font_and_licences(out):
-    src = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
-    if not os.path.exists(src):
-        sys.exit("fonts-comfortaa is not installed (apt-get install fonts-comfortaa)")
-    out.copy("Cheesburger.ttf", src)
     import gzip
 
-    with gzip.open("/usr/share/doc/fonts-comfortaa/OFL.txt.gz", "rt", encoding="utf-8") as f:
-        ofl = f.read()
-    note = ("Cheesburger.ttf is the font Comfortaa Bold, unmodified, from Debian's package\n"
-            "fonts-comfortaa, stored under the file name the game loads. Its licence follows.\n"
-            "The font's own name (and Reserved Font Name) stays \"Comfortaa\".\n\n")
-    with open(out.path("Cheesburger-LICENSE.txt"), "w", encoding="utf-8") as f:
-        f.write(note + ofl)
+    # The game's own font, and the rounded bold one its labels ask for by family name: both OFL
+    # fonts from Debian's packages, shipped unmodified under the names the game loads.
+    fonts = (("Cheesburger", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa",
+              "Comfortaa Bold", "Comfortaa", "/usr/share/doc/fonts-comfortaa/OFL.txt.gz"),
+             ("Arial Rounded MT Bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+              "fonts-quicksand", "Quicksand Bold", "Quicksand", "/usr/share/doc/fonts-quicksand/copyright"))
+    for name, src, package, font, family, licence in fonts:
+        if not os.path.exists(src):
+            sys.exit("%s is not installed (apt-get install %s)" % (package, package))
+        out.copy(name + ".ttf", src)
+        if licence.endswith(".gz"):
+            with gzip.open(licence, "rt", encoding="utf-8") as f:
+                text = f.read()
+        else:
+            with open(licence, encoding="utf-8") as f:
+                text = f.read()
+        note = ("%s.ttf is the font %s, unmodified, from Debian's package\n"
+                "%s, stored under the file name the game loads. Its licence follows.\n"
+                "The font's own name (and Reserved Font Name) stays \"%s\".\n\n" % (name, font, package, family))
+        out.text(name + "-LICENSE.txt", note + text)
     with open(os.path.join(HERE, "LICENSE-assets.txt"), encoding="utf-8") as f:
-        text = f.read()
-    with open(out.path("LICENSE-assets.txt"), "w", encoding="utf-8") as f:
-        f.write(text)
+        out.text("LICENSE-assets.txt", f.read())
 
 
 def main():
@@ -69,9 +77,11 @@ def main():
     ap.add_argument("--sheet", default=os.path.join(ROOT, "build", "assets", "contact_sheet.png"))
     ap.add_argument("--no-sound", action="store_true", help="skip the sounds (kept as they are)")
     ap.add_argument("--no-quantize", action="store_true", help="skip the PNG palette reduction")
+    ap.add_argument("--only", nargs="+", metavar="NAME",
+                    help="write only these files; every other file in resources/ keeps its bytes")
     args = ap.parse_args()
 
-    out = output.Output(args.resources, quantize=not args.no_quantize)
+    out = output.Output(args.resources, quantize=not args.no_quantize, only=args.only)
     for step in (screens.build, room.build, tools.build, tools.build_kit, board.build,
                  studio.build, keepsakes.build, particles.build):
         step(out)
@@ -83,7 +93,12 @@ def main():
     made = set(out.made)
     missing = [n for n in names if n not in made and not (args.no_sound and n.endswith(("mp3", "m4a")))]
     absent = [n for n in names if not os.path.exists(out.path(n))]
-    unlisted = sorted(made - set(names) - {"Cheesburger.ttf"})
+    licences = {"Cheesburger-LICENSE.txt", "Arial Rounded MT Bold-LICENSE.txt", "LICENSE-assets.txt"}
+    unlisted = sorted(made - set(names) - {"Cheesburger.ttf"} - licences)
+    unknown = sorted(set(args.only or []) - made)
+    if unknown:
+        print("--only names files the generator does not make: %s" % ", ".join(unknown))
+        return 1
     output.contact_sheet(out.pictures, args.sheet)
     size = sum(os.path.getsize(out.path(n)) for n in os.listdir(args.resources))
     print("made %d files, resources/ holds %.1f MB; contact sheet: %s"

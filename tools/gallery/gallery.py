@@ -90,6 +90,9 @@ AFTER_DUMP = {
     ("studio", "studio_cleared"): ["tap 64 960", "wait 0.3", "SHOT studio, the clear taken back",
                                    "tap 176 960", "wait 0.1", "SHOT studio, picture saved", "wait 0.5",
                                    "tap 646 65", "wait 0.6"],
+    # The hint cards, settled beside a tool that is out.
+    ("injection", "injection_placed"): ["wait 1", "SHOT injection hint"],
+    ("xray", "xray_out"): ["wait 1.2", "SHOT x-ray hint"],
 }
 
 # Shots of the front screens and the way home are the same for every case: the page shows them once.

@@ -320,6 +320,15 @@ def second_room(out):
                shade=False, gloss=False)
         out.png("bath_view_flying_bbl_%d.png" % (k + 1), surf)
 
+    # the balloon game's prompt banner (612 x 84 with its shadow): the game writes the asked colour
+    # on it in purple and stands that balloon's picture in the round room at its left end
+    surf, ctx = D.canvas(612, 84)
+    band = D.p_rrect(4, 4, 604, 72, 36)
+    D.blob(ctx, band, P["cream"], lw=5, line=P["purple"], gloss=False)
+    D.flat_fill(ctx, D.p_circle(42, 40, 30), (1, 1, 1), 0.9)
+    D.outline(ctx, D.p_circle(42, 40, 30), D.lighter(P["purple"], 0.45), 3)
+    out.png("balloon_prompt.png", surf)
+
 
 def build(out):
     kit(out)

@@ -23,15 +23,21 @@ def _surface_to_image(surf):
 class Output:
     """Collects every file the generator makes, in resources/, and remembers pictures for review."""
 
-    def __init__(self, res_dir, quantize=True):
+    def __init__(self, res_dir, quantize=True, only=None):
         self.res = res_dir
         self.quantize = quantize and shutil.which("pngquant") is not None
+        # When set, only these files are written; the others are made (and checked) but their bytes
+        # in resources/ stay as they are.
+        self.only = set(only) if only else None
         self.made = []  # every file name written into resources/
         self.pictures = []  # (name, PIL image) for the contact sheet
         os.makedirs(res_dir, exist_ok=True)
 
     def path(self, name):
         return os.path.join(self.res, name)
+
+    def wanted(self, name):
+        return self.only is None or name in self.only
 
     def png(self, name, surf, trim=None, quantize=None, size=None):
         """Save a cairo surface. trim="sym" crops transparent margins in equal pairs so that the
@@ -51,6 +57,10 @@ class Output:
         return img
 
     def save_image(self, name, img, quantize=None):
+        if not self.wanted(name):
+            self.made.append(name)
+            self.pictures.append((name, img))
+            return
         out = self.path(name)
         img.save(out, "PNG", optimize=True)
         q = self.quantize if quantize is None else quantize
@@ -64,17 +74,26 @@ class Output:
 
     def jpg(self, name, surf, quality=88):
         img = _surface_to_image(surf).convert("RGB")
-        img.save(self.path(name), "JPEG", quality=quality, optimize=True, progressive=False)
+        if self.wanted(name):
+            img.save(self.path(name), "JPEG", quality=quality, optimize=True, progressive=False)
         self.made.append(name)
         self.pictures.append((name, img))
 
     def data(self, name, blob):
-        with open(self.path(name), "wb") as f:
-            f.write(blob)
+        if self.wanted(name):
+            with open(self.path(name), "wb") as f:
+                f.write(blob)
         self.made.append(name)
 
     def copy(self, name, src):
-        shutil.copyfile(src, self.path(name))
+        if self.wanted(name):
+            shutil.copyfile(src, self.path(name))
+        self.made.append(name)
+
+    def text(self, name, content):
+        if self.wanted(name):
+            with open(self.path(name), "w", encoding="utf-8") as f:
+                f.write(content)
         self.made.append(name)
 
 

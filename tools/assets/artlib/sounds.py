@@ -324,15 +324,23 @@ VOICES = {
     "Thank_You.mp3": "Thank you!",
     "ouch_sound.mp3": "Ouch!",
     "plaster_voice.mp3": "All better now!",
+    # the balloon game's prompt said aloud, one per asked colour (the prompt's colour numbers)
+    "balloons_voice_1.mp3": "Tap on orange balloons!",
+    "balloons_voice_2.mp3": "Tap on sky blue balloons!",
+    "balloons_voice_3.mp3": "Tap on blue balloons!",
+    "balloons_voice_4.mp3": "Tap on pink balloons!",
 }
 
 
 def build(out):
     with tempfile.TemporaryDirectory() as tmp:
-        items = [(n, fn()) for n, fn in SYNTH.items()]
+        items = [(n, fn()) for n, fn in SYNTH.items() if out.wanted(n)]
         for n, txt in VOICES.items():
-            items.append((n, speech(txt, os.path.join(tmp, "v.wav"), tmp)))
-        items.append(("background.mp3", level(s_music(), -23.0)))
+            if out.wanted(n):
+                items.append((n, speech(txt, os.path.join(tmp, "v.wav"), tmp)))
+        if out.wanted("background.mp3"):
+            items.append(("background.mp3", level(s_music(), -23.0)))
+        out.made.extend(n for n in list(SYNTH) + list(VOICES) + ["background.mp3"] if not out.wanted(n))
         for name, y in items:
             if name != "background.mp3":
                 y = level(y)
