@@ -1,6 +1,7 @@
 // Every node of the second room, parked or in its first place, the per-toe tables that place the
 // treated toe's wound, broken nail, ring and cream, and the zoom onto that toe.
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "game/app/GameState.h"
@@ -55,6 +56,17 @@ using second_room::toeSpots;
 using second_room::treatedToe;
 
 namespace {
+
+// The ring's place lies on the sole below the toe; its picture is moved (through the anchor) so
+// that, turned and scaled as it is, the ring surrounds the wound. Rotations are clockwise.
+void centreOnWound(Sprite* ring, const Vec2& wound) {
+    const Vec2 toWound = wound - ring->getPosition();
+    const float a = ring->getRotation() * float(M_PI) / 180.f;
+    const Vec2 local((toWound.x * std::cos(a) - toWound.y * std::sin(a)) / ring->getScaleX(),
+                     (toWound.x * std::sin(a) + toWound.y * std::cos(a)) / ring->getScaleY());
+    const Size size = ring->getContentSize();
+    ring->setAnchorPoint(Vec2(0.5f - local.x / size.width, 0.5f - local.y / size.height));
+}
 
 std::string numbered(const char* format, int n) {
     char name[48];
@@ -150,6 +162,7 @@ void Playarea2::placeTreatedToe() {
     ring->setPosition(at(spots.ring.x, spots.ring.y));
     ring->setRotation(spots.ringRotation);
     if (spots.ringScale != 1) ring->setScale(spots.ringScale * S);
+    centreOnWound(ring, at(spots.wound.x, spots.wound.y));
 
     cream->setPosition(at(spots.cream.x, spots.cream.y));
     cream->setRotation(spots.creamRotation);

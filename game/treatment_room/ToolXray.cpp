@@ -74,12 +74,12 @@ void Playarea1::makeRoomForXrayViewer() {
     Rect viewer = xray_frame->getBoundingBox();
     viewer.origin.y -= viewer.size.height * 0.05f;
     viewer.size.height *= 1.1f;
-    const Vec2 menu = kit_menu->getPosition();
     for (MenuItemImage* button : tool_buttons) {
         if (!button || !button->isVisible()) continue;
         // The round button fills nine tenths of its picture.
         Rect box = button->getBoundingBox();
-        box.origin += menu + Vec2(box.size.width, box.size.height) * 0.05f;
+        box.origin =
+            kit_menu->convertToWorldSpace(box.origin) + Vec2(box.size.width, box.size.height) * 0.05f;
         box.size = box.size * 0.9f;
         if (box.intersectsRect(viewer)) {
             kit_menu->setVisible(false);

@@ -72,7 +72,7 @@ TEST_F(BalloonTest, TheHandStartsOneGameWithOnePrompt) {
     EXPECT_LE(banner.getMaxY(), 1024);
     for (Node* button : {static_cast<Node*>(r->back_button), static_cast<Node*>(r->paint_button)}) {
         Rect box = button->getBoundingBox();
-        box.origin += button->getParent()->getPosition();
+        box.origin = button->getParent()->convertToWorldSpace(box.origin);
         EXPECT_FALSE(box.intersectsRect(banner)) << "the prompt covers a button";
     }
     EXPECT_EQ(r->prompt_balloon->getTexture(),

@@ -80,6 +80,13 @@ def pad(out):
     D.blob(ctx, clip, STEEL, lw=5)
     D.text(ctx, "Treatment", w / 2, 120, 44, P["blue"], (1, 1, 1), 8)
     D.text(ctx, "Treatment", w / 2, 120, 44, P["blue"])
+    # Every label in one size, the size at which the longest fits its column, on one baseline per
+    # row, and clear of the tick, which reaches past its box's right side.
+    gap, widths = 42, (222, 162)
+    size = 28
+    for n, label in enumerate(TASKS):
+        ext = D.text_path(ctx, label, size)
+        size = min(size, size * widths[n // 6] / ext.width)
     for col in range(2):
         for row in range(6):
             n = col * 6 + row
@@ -87,8 +94,12 @@ def pad(out):
             box = D.p_rrect(x - 22, y - 22, 44, 44, 10)
             D.flat_fill(ctx, box, (1, 1, 1))
             D.outline(ctx, box, (0.55, 0.62, 0.75), 4)
-            D.text(ctx, TASKS[n], x + 34, y, 28, (0.25, 0.22, 0.35), align="left",
-                   max_w=(232 if col == 0 else 160))
+            ext = D.text_path(ctx, TASKS[n], size)
+            ctx.new_path()
+            ctx.move_to(x + gap - ext.x_bearing, y + size * 0.36)
+            ctx.text_path(TASKS[n])
+            D.set_rgba(ctx, (0.25, 0.22, 0.35))
+            ctx.fill()
             if row < 5:
                 ctx.new_path()
                 ctx.move_to(x - 22, y + 29)
@@ -187,7 +198,8 @@ def bandages(out):
     plate = D.p_rrect(10, 10, 680, 490, 50)
     D.blob(ctx, plate, P["sky"], lw=8, line=D.darker(P["sky"], 0.5))
     D.flat_fill(ctx, D.p_rrect(34, 90, 632, 386, 34), (1, 1, 1), 0.55)
-    D.text(ctx, "Pick a colour!", 350, 52, 40, (1, 1, 1), D.darker(P["sky"], 0.55), 6)
+    # dark ink with a white rim, as the board's title: it reads on the pale blue plate
+    D.text(ctx, "Pick a colour!", 350, 52, 42, P["navy"], (1, 1, 1), 9)
     for k in range(10):
         x = [130, 255, 380, 505, 630][k % 5] - 34
         y = 512 + 260 - (640 if k < 5 else 400)

@@ -497,42 +497,53 @@ def _arrow(ctx, pts, c, lw=7):
     D.flat_fill(ctx, head, c)
 
 
-def hint_card(n, w=172, h=240):
-    """How to use tool n: the tool, the toe and a big arrow for the finger's movement."""
+# What each card tells the child to do with the tool, in one word a parent can read out.
+HINT_WORDS = {"drag": "Drag", "rub": "Rub", "tap": "Tap"}
+
+# The room shows a card centred at (668, 863), pulsing to 1.1 times. The card is drawn in the
+# upper part of its picture, from 12 to 142 points above that centre and 89 either side, so that
+# even at its largest it stays on the screen and above the yellow kit button below it.
+HINT_SIZE = (180, 288)
+HINT_CARD = (2, 2, 176, 130)  # x, y, width, height of the card inside the picture (y down)
+
+
+def hint_card(n):
+    """How to use tool n: the tool, a toe with the finger's movement on it, and the word for it."""
+    w, h = HINT_SIZE
     surf, ctx = D.canvas(w, h)
     c = P[BUTTON_COLOURS[n]]
-    card = D.p_rrect(6, 6, w - 12, h - 16, 26)
-    D.shadow(ctx, card, 0, 5, 0.25, 6)
+    x0, y0, cw, ch = HINT_CARD
+    card = D.p_rrect(x0 + 2, y0 + 2, cw - 4, ch - 8, 22)
+    D.shadow(ctx, card, 0, 4, 0.25, 5)
     D.flat_fill(ctx, card, (1, 1, 1))
     ctx.save()
     card(ctx)
     ctx.clip()
-    D.grad_fill(ctx, D.p_rrect(0, 0, w, 54, 0), D.lighter(c, 0.2))
-    for k in range(7):
-        D.flat_fill(ctx, D.p_circle(18 + k * 26, 54, 10), (1, 1, 1))
+    D.grad_fill(ctx, D.p_rrect(0, 0, w, y0 + 34, 0), D.lighter(c, 0.2))
     ctx.restore()
-    D.outline(ctx, card, D.darker(c, 0.35), 5)
-    _mini_toe(ctx, w * 0.5, h * 0.68, 0.9)
+    D.outline(ctx, card, D.darker(c, 0.35), 4)
     g = GESTURE[n]
+    D.text(ctx, HINT_WORDS[g] + "!", x0 + cw * 0.5, y0 + 20, 24, D.darker(c, 0.55), (1, 1, 1), 5)
+    # the tool at the left, the toe at the right with the gesture on it
     ctx.save()
+    ctx.translate(x0 + 44, y0 + 78)
+    draw_icon(ctx, n, 64)
+    ctx.restore()
+    tx, ty = x0 + 128, y0 + 70
+    ctx.save()
+    card(ctx)
+    ctx.clip()  # the toe comes up from the card's lower edge
+    _mini_toe(ctx, tx, ty, 0.62)
+    ctx.restore()
     if g == "drag":
-        ctx.translate(w * 0.30, 44)
-        draw_icon(ctx, n, 68)
-        ctx.restore()
-        _arrow(ctx, [(w * 0.40, 84), (w * 0.52, 112), (w * 0.56, 136)], P["orange"])
+        _arrow(ctx, [(x0 + 70, y0 + 96), (x0 + 96, y0 + 84), (tx - 8, ty + 14)], P["orange"], 6)
     elif g == "rub":
-        ctx.translate(w * 0.72, 52)
-        draw_icon(ctx, n, 70)
-        ctx.restore()
-        _arrow(ctx, [(w * 0.24, 150), (w * 0.44, 112), (w * 0.56, 160), (w * 0.78, 118)], P["orange"])
+        _arrow(ctx, [(tx - 26, ty + 34), (tx - 8, ty + 10), (tx + 8, ty + 38), (tx + 26, ty + 14)],
+               P["orange"], 6)
     else:
-        ctx.translate(w * 0.72, 50)
-        draw_icon(ctx, n, 70)
-        ctx.restore()
-        tx, ty = w * 0.52, h * 0.60
         for k in range(3):
-            D.outline(ctx, D.p_circle(tx, ty, 12 + k * 12), P["orange"], 5 - k, 0.95 - 0.25 * k)
-        D.flat_fill(ctx, D.p_circle(tx, ty, 8), P["orange"])
+            D.outline(ctx, D.p_circle(tx, ty + 16, 8 + k * 8), P["orange"], 4 - k, 0.95 - 0.25 * k)
+        D.flat_fill(ctx, D.p_circle(tx, ty + 16, 6), P["orange"])
     return surf
 
 
