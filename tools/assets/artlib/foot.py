@@ -447,7 +447,8 @@ def pus_picture(i, squeezed=False):
     rnd = random.Random(50 + i)
     k = 0.7 if squeezed else 1.0
     c = (0.93, 0.85, 0.30) if not squeezed else (0.88, 0.82, 0.40)
-    base = _wobbly(s / 2, s / 2, s * 0.36 * k, s * 0.3 * k, rnd, 12, 0.18)
+    # a round drop (thrown off by the pus remover it must still read as a drop, not a tile)
+    base = D.p_ellipse(s / 2, s / 2, s * 0.34 * k, s * 0.29 * k)
     D.blob(ctx, base, c, lw=3, line=(0.62, 0.55, 0.12), shade=False)
     for _ in range(4 if not squeezed else 2):
         x = s / 2 + rnd.uniform(-0.2, 0.2) * s * k
@@ -510,9 +511,13 @@ def cast_picture(i, thumb=False):
     return surf
 
 
-def xray_picture(toe_index=None, flash=False, shift=(0, 0)):
+XRAY_RING = 0.8  # the fracture ring's radius, in toe half widths
+
+
+def xray_picture(toe_index=None, flash=False, shift=(0, 0), crack_down=0.0):
     """A whole-foot x-ray in the leg layer's frame (768 x 1024), so that placed on the zoomed
-    toe it lies over the real toe; toe_index marks the broken bone."""
+    toe it lies over the real toe; toe_index marks the broken bone, crack_down points down the
+    toe from next to the nail (so that its ring stays inside the viewer's window)."""
     W, H = 768, 1024
     surf, ctx = D.canvas(W, H)
     bg = (0.06, 0.14, 0.28) if not flash else (0.16, 0.30, 0.48)
@@ -561,7 +566,7 @@ def xray_picture(toe_index=None, flash=False, shift=(0, 0)):
         bone_seg(mt_top, mt_bot, t.r0 * 0.34, t.r0 * 0.26)
         if toe_index is not None and t.i == toe_index and not flash:
             # the crack in the bone next to the nail, ringed in red
-            mid = t.at(-0.1 * total, 0, tip)
+            mid = t.at(-0.1 * total - crack_down, 0, tip)
             mx, my = fr(*mid)
             ctx.save()
             ctx.translate(mx, my)
@@ -575,7 +580,7 @@ def xray_picture(toe_index=None, flash=False, shift=(0, 0)):
             ctx.set_line_width(5)
             ctx.stroke()
             ctx.restore()
-            D.outline(ctx, D.p_circle(mx, my, t.r0 * 0.95), (1.0, 0.25, 0.30), 6, 0.95)
+            D.outline(ctx, D.p_circle(mx, my, t.r0 * XRAY_RING), (1.0, 0.25, 0.30), 6, 0.95)
     for (x, y, rx, ry) in ((345, 205, 120, 60), (360, 130, 100, 55), (380, 60, 130, 50)):
         px, py = fr(x, y)
         p = D.p_ellipse(px, py, rx, ry)

@@ -14,6 +14,27 @@ W, H = 768, 1024
 # How far each toe's x-ray picture is shifted so that, placed as the room places it, it lies
 # exactly over the zoomed toe (picture pixel = leg-layer point + shift).
 XRAY_SHIFT = {0: (18, -9), 1: (-2, 3), 2: (5, 2), 3: (6, -1), 4: (5, 1)}
+# Where the room shows each toe's x-ray (place, anchor, scale) and the viewer's window over it
+# (centre; the window is 356 x 496 and pulses to 1.1 times its height).
+XRAY_PLACEMENT = {0: ((384, 512), (0.67, 0.65), 1.3, (474, 405)), 1: ((448, 223), (0.55, 0.55), 1.7, (412, 309)),
+                  2: ((648, 405), (0.55, 0.55), 1.9, (409, 436)), 3: ((596, 261), (0.4, 0.4), 1.9, (387, 433)),
+                  4: ((671, 255), (0.3, 0.3), 1.9, (429, 452))}
+
+
+def xray_crack_down(i):
+    """How far down the toe (leg-layer points) the crack moves from next to the nail, so that its
+    red ring lies inside the viewer's window with room to spare as the window pulses."""
+    place, anchor, k, viewer = XRAY_PLACEMENT[i]
+    t = foot.Toe(i)
+    tip = t.at(t.r0 * 0.55, 0, t.ct)
+    total = math.hypot(tip[0] - t.base[0], tip[1] - t.base[1])
+    mid = t.at(-0.1 * total, 0, tip)
+    # the crack's height on the screen: place + k * (layer point + shift - anchor * picture size)
+    y = place[1] + k * (mid[1] + XRAY_SHIFT[i][1] - anchor[1] * 1024)
+    top = viewer[1] + 0.9 * 248 - k * t.r0 * foot.XRAY_RING - 8  # highest the ring's centre may be
+    if y <= top:
+        return 0.0
+    return (y - top) / (k * t.u[1])  # along the toe, which leans a little, mostly down
 
 
 def playarea_bg(out):
@@ -163,7 +184,7 @@ def toe_props(out):
         out.png("dust_%d.png" % (i + 1), foot.dust_picture(i))
         out.png("pus_%d.png" % (i + 1), foot.pus_picture(i))
         sh = XRAY_SHIFT[i]
-        out.png("finger%d_xray.png" % (i + 1), foot.xray_picture(i, False, sh))
+        out.png("finger%d_xray.png" % (i + 1), foot.xray_picture(i, False, sh, xray_crack_down(i)))
     out.png("pus_1_1.png", foot.pus_picture(0, True))
     out.png("common_xray.png", foot.xray_picture(None, True, (0, 0)))
 
@@ -188,20 +209,21 @@ def toe_props(out):
     D.outline(ctx, D.p_ellipse(90, 55, 74, 37), (0.80, 0.30, 0.45), 4, 0.35)
     out.png("cloting_ring.png", surf)
 
+    # the scrape: at the room's scale (0.6) it fits inside the little toe (86 points wide)
     def scrape(white):
-        surf, ctx = D.canvas(150, 116)
-        p = foot._wobbly(75, 58, 62, 46, random.Random(3), 14, 0.16)
+        surf, ctx = D.canvas(124, 96)
+        p = foot._wobbly(62, 48, 51, 38, random.Random(3), 14, 0.16)
         if white:
             D.blob(ctx, p, (0.97, 0.98, 1.0), lw=4, line=(0.62, 0.72, 0.88), shade=False)
             for k in range(4):
-                D.sparkle(ctx, 40 + k * 24, 40 + (k % 2) * 30, 9, P["sky"])
+                D.sparkle(ctx, 26 + k * 24, 34 + (k % 2) * 28, 9, P["sky"])
         else:
             D.flat_fill(ctx, p, (0.95, 0.35, 0.38), 0.9)
             D.outline(ctx, p, (0.70, 0.12, 0.18), 4)
-            q = foot._wobbly(75, 60, 40, 28, random.Random(4), 10, 0.2)
+            q = foot._wobbly(62, 50, 33, 23, random.Random(4), 10, 0.2)
             D.radial_fill(ctx, q, (0.80, 0.08, 0.15), 0.5, 0.4, 0.2, 0.3)
             for _ in range(8):
-                D.flat_fill(ctx, D.p_circle(rnd.uniform(30, 120), rnd.uniform(25, 90),
+                D.flat_fill(ctx, D.p_circle(rnd.uniform(25, 99), rnd.uniform(21, 75),
                                             rnd.uniform(2, 4)), (0.5, 0.05, 0.1), 0.9)
         return surf
 

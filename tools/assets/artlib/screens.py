@@ -331,9 +331,10 @@ def small_buttons(out):
     D.flat_fill(ctx, D.p_circle(30, 42, 5), (0.4, 0.3, 0.1))
     out.png("lock1.png", surf)
     # the round-fade iris: a white disc on transparent, drawn large since the transition shows it
-    # up to 17 times its size
+    # up to 17 times its size. A margin of clear pixels keeps the disc off the picture's edges: a
+    # disc touching them is cut there, and 17 times larger the cuts show as flat sides.
     surf, ctx = D.canvas(256, 256)
-    D.flat_fill(ctx, D.p_circle(128, 128, 127), (1, 1, 1))
+    D.flat_fill(ctx, D.p_circle(128, 128, 120), (1, 1, 1))
     out.png("round_fade_mask.png", surf, quantize=False)
 
 
