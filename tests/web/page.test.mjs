@@ -46,6 +46,30 @@ test('the page loads to the main screen with no console error', async () => {
   await game.page.close();
 });
 
+test('the canvas keeps 3 : 4 letterboxed (4 : 3 in a landscape window) at the screen\'s pixel density', async () => {
+  for (const [width, height, ratio, design] of [[1000, 1000, 2, [768, 1024]], [1200, 700, 1, [1024, 768]]]) {
+    const page = await env.browser.newPage();
+    await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: true});
+    const game = await openGame(env.browser, env.url, {page});
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return {css: [r.left, r.top, r.width, r.height], pixels: [c.width, c.height],
+              scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]};
+    });
+    const [cw, ch] = design[0] < design[1] ? [Math.floor(height * 3 / 4), height] : [Math.floor(height * 4 / 3), height];
+    assert.deepEqual(canvas.css, [(width - cw) / 2, 0, cw, ch], `${width} x ${height}`);
+    assert.deepEqual(canvas.pixels, [cw * ratio, ch * ratio]);
+    assert.deepEqual(canvas.scroll, [width, height]);  // nothing to scroll
+    assert.deepEqual((await game.dump()).window, design);
+    if (ratio > 1) {
+      // A touch lands where it is on a dense screen too: the play button leads to the patients.
+      await game.runScript(path.join(steps, 'front.txt'));
+      assert.equal((await game.dump()).screen_class, 'Level_Screen');
+    }
+    await page.close();
+  }
+});
+
 test('touches play from the play button to a washed foot', async () => {
   const game = await openGame(env.browser, env.url);
   await game.runScript(path.join(steps, 'front.txt'));
