@@ -40,9 +40,9 @@ export function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--window-size=768,1024', '--autoplay-policy=user-gesture-required'];
+                '--window-size=768,1024', '--autoplay-policy=user-gesture-required', ...extraArgs];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // Loaded here, so that a test without the npm client installed can still say it is skipped.

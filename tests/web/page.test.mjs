@@ -70,6 +70,25 @@ test('the canvas keeps 3 : 4 letterboxed (4 : 3 in a landscape window) at the sc
   }
 });
 
+test('a browser without WebGL shows a clear message instead of the game', async () => {
+  const local = await start({}, ['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const page = await local.browser.newPage();
+    await page.goto(`${local.url}index.html`);
+    await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 30000});
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      canvas: document.getElementById('canvas').hidden,
+      loading: document.getElementById('loading').hidden,
+    }));
+    assert.match(shown.text, /needs WebGL/);
+    assert.equal(shown.canvas, true);
+    assert.equal(shown.loading, true);
+  } finally {
+    await local.close();
+  }
+});
+
 test('touches play from the play button to a washed foot', async () => {
   const game = await openGame(env.browser, env.url);
   await game.runScript(path.join(steps, 'front.txt'));

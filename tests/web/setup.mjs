@@ -29,9 +29,9 @@ export function skipUnlessReady() {
   }
 }
 
-export async function start(options) {
+export async function start(options, browserArgs) {
   const server = await serve(PAGE_DIR, options);
-  const browser = await launch();
+  const browser = await launch(browserArgs);
   return {server, browser, url: server.url,
           close: async () => { await browser.close(); server.close(); }};
 }
