@@ -117,43 +117,57 @@ uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// Calls visit(offset, length, type) for each whole chunk after the PNG signature; returns the offset
-// where the whole chunks end.
+struct ChunkWalk {
+    bool fits = true;  // false: a chunk claims more bytes than the file holds
+    size_t end = 8;    // after the last whole chunk walked
+};
+
+// Calls visit(offset, length, type) for each whole chunk after the PNG signature, up to IEND.
 template <class Visit>
-size_t forEachPngChunk(const uint8_t* data, size_t size, Visit visit) {
+ChunkWalk forEachPngChunk(const uint8_t* data, size_t size, Visit visit) {
     constexpr size_t kFrame = 12;  // length, type, CRC
-    size_t at = 8;
-    while (at + kFrame <= size) {
-        const uint32_t length = bigEndian32(data + at);
-        if (length > size - at - kFrame) break;  // damaged: stb refuses it on its own
-        visit(at, kFrame + length, data + at + 4);
-        at += kFrame + length;
+    ChunkWalk walk;
+    while (walk.end + kFrame <= size) {
+        const uint32_t length = bigEndian32(data + walk.end);
+        if (length > size - walk.end - kFrame) {
+            walk.fits = false;
+            break;
+        }
+        const uint8_t* type = data + walk.end + 4;
+        visit(walk.end, kFrame + length, type);
+        walk.end += kFrame + length;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
     }
-    return at;
+    return walk;
 }
 
-// stb_image reads a first IDAT chunk of no bytes into the buffer it has not made yet: a copy of
-// nothing to a null pointer, harmless but undefined (and it stops a sanitizer run). Empty IDAT chunks
-// carry nothing, so the PNG is decoded without them; `stripped` stays empty when there are none.
-void dropEmptyDataChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& stripped) {
+// What stb_image must not see. A chunk that claims more bytes than the file holds: stb_image reserves
+// what an IDAT chunk claims (up to 2 GB) before it finds the bytes missing, so the picture is refused
+// here (stb_image would refuse it too, but only after that). And a first IDAT chunk of no bytes, which
+// stb_image copies into the buffer it has not made yet (a copy of nothing to a null pointer, harmless
+// but undefined, and it stops a sanitizer run): empty IDAT chunks carry nothing, so the picture goes to
+// stb_image without them (`stripped`, left empty when there are none).
+bool preparePng(const uint8_t* data, size_t size, std::vector<uint8_t>& stripped) {
     const auto isEmptyData = [](size_t length, const uint8_t* type) {
         return length == 12 && std::memcmp(type, "IDAT", 4) == 0;
     };
     bool found = false;
-    forEachPngChunk(data, size, [&](size_t, size_t length, const uint8_t* type) {
+    const ChunkWalk walk = forEachPngChunk(data, size, [&](size_t, size_t length, const uint8_t* type) {
         found = found || isEmptyData(length, type);
     });
-    if (!found) return;
+    if (!walk.fits) return false;
+    if (!found) return true;
     stripped.assign(data, data + 8);
-    const size_t end = forEachPngChunk(data, size, [&](size_t at, size_t length, const uint8_t* type) {
+    forEachPngChunk(data, size, [&](size_t at, size_t length, const uint8_t* type) {
         if (!isEmptyData(length, type)) stripped.insert(stripped.end(), data + at, data + at + length);
     });
-    stripped.insert(stripped.end(), data + end, data + size);  // whatever follows, as it was
+    stripped.insert(stripped.end(), data + walk.end, data + size);  // whatever follows, as it was
+    return true;
 }
 
 bool decodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height) {
     std::vector<uint8_t> stripped;
-    dropEmptyDataChunks(data, size, stripped);
+    if (!preparePng(data, size, stripped)) return false;
     if (!stripped.empty()) {
         data = stripped.data();
         size = stripped.size();
