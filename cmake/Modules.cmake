@@ -1,29 +1,42 @@
-# Adds each listed folder that already has a CMakeLists.txt, so modules can land one at a time.
-function(eng_add_subdirectories)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS "${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
+# One static library per module from the .cpp files of its folder (or of the folders given as DIRS,
+# relative to the project, or the SOURCES given). DEPS are the modules and libraries its headers and
+# code use, PRIVATE_DEPS what only its code uses. No two modules may need each other: the layer check below links every
+# module's objects with its declared dependencies alone.
+#   eng_module(NAME eng_text DEPS eng_base eng_scene PRIVATE_DEPS PkgConfig::FREETYPE2)
+function(eng_module)
+  cmake_parse_arguments(M "" "NAME" "SOURCES;DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(globs)
+  if(M_DIRS)
+    foreach(dir IN LISTS M_DIRS)
+      list(APPEND globs "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.c")
+    endforeach()
+  else()
+    set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  endif()
+  if(M_SOURCES)
+    set(srcs ${M_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${globs})
+  endif()
+  add_library(${M_NAME} STATIC ${srcs})
+  target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE eng_warnings ${M_PRIVATE_DEPS})
+  # The browser build links with emscripten, whose hosts bring JavaScript of their own: checked natively.
+  if(NOT EMSCRIPTEN)
+    eng_check_layer(${M_NAME} ${M_DEPS} ${M_PRIVATE_DEPS})
+  endif()
 endfunction()
 
-# One static library per module from the .cpp files of its folder.
-#   eng_module(NAME eng_base DIR engine/base DEPS ...)
-function(eng_module)
-  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
-  if(srcs)
-    add_library(${M_NAME} STATIC ${srcs})
-    target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE eng_warnings ${M_PRIVATE_DEPS})
-    # Modules that call each other (scene, actions and core; the screens) form cycles: the linker
-    # walks such a group several times.
-    set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  else()
-    add_library(${M_NAME} INTERFACE)
-    target_include_directories(${M_NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
-  endif()
+# The layer check, run by every build: a module's objects linked into a program of their own with
+# nothing but the module's declared dependencies (and theirs). A module that calls into a library it
+# does not declare, or two modules that need each other, fail the build here, naming the symbol.
+function(eng_check_layer module)
+  set(check layer_check_${module})
+  add_executable(${check} "${PROJECT_SOURCE_DIR}/cmake/layer_check_main.c" $<TARGET_OBJECTS:${module}>)
+  target_link_libraries(${check} PRIVATE ${ARGN})
+  # Only the symbols matter: no debug sections written.
+  target_link_options(${check} PRIVATE -Wl,--strip-debug)
+  set_target_properties(${check} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/layer_check")
 endfunction()
 
 # Every subfolder of the current one with a CMakeLists.txt (tests/, bench/).
@@ -55,13 +68,6 @@ function(eng_keep_gl_loaded target)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/sanitizer/keep_gl_loaded.c")
     target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endif()
-endfunction()
-
-# The whole game linked into an executable: the game itself, the tests that play it, its benchmarks.
-set(ENG_GAME_MODULES game_app game_bridge game_ui game_screens game_treatment_room game_second_room game_cast
-                     game_studio)
-function(eng_link_game target)
-  target_link_libraries(${target} PRIVATE ${ENG_GAME_MODULES})
 endfunction()
 
 # The browser build: header-only Debian packages (stb, nlohmann's JSON) are taken from /usr/include one

@@ -4,19 +4,12 @@
 #include <string>
 
 #include "engine/storage/FileUtils.h"
+#include "game/AppDelegate.h"
 #include "platform/desktop/Host.h"
 
-#if __has_include("game/app/AppDelegate.h")
-#include "game/app/AppDelegate.h"
 static eng::Application* makeApplication() {
     return new AppDelegate;
 }
-#else
-#include "platform/desktop/SampleApp.h"
-static eng::Application* makeApplication() {
-    return new eng::desktop::SampleApp;
-}
-#endif
 
 // An installed game keeps its resources in <prefix>/share/korvalin/resources beside <prefix>/bin; a
 // build uses the source tree's. KORVALIN_RESOURCES and --resources come before both.

@@ -2,7 +2,7 @@
 // desktop's stand-in (a rewarded video pays out at once, every call journalled), except that the main
 // screen's back key cannot close a page: it does nothing, as a web game's player expects.
 #include "engine/base/Log.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "game/bridge/JavaSide.h"
 #include "platform/web/Page.h"
 

@@ -2,7 +2,7 @@
 # and index.data (the resources and the one font the page carries, fetched with a progress bar).
 add_executable(korvalin main_web.cpp)
 target_link_libraries(korvalin PRIVATE eng_web engine eng_warnings)
-eng_link_game(korvalin)
+target_link_libraries(korvalin PRIVATE game)
 set(page_dir "${CMAKE_BINARY_DIR}/page")
 set_target_properties(korvalin PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${page_dir}")
 # Labels asking for a system family get the last-resort font a desktop without fontconfig would use.

@@ -25,7 +25,7 @@
 
 #include "bench/game/Bench.h"
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "game/second_room/Playarea2.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelScroll.h"

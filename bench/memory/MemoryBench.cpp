@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
 

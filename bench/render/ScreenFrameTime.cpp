@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "platform/desktop/Host.h"
 
 #if __has_include("game/studio/Design.h")

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"

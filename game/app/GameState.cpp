@@ -12,7 +12,6 @@ bool bandaidSelectionCheck = false;
 bandage_class* bend_phase1 = nullptr;
 MaskNode* Crop_Bg_Belt = nullptr;
 bool isIphone5 = false;
-bool isshowFullAdAtLevelScreenFromService = false;
 
 int var_CB_xray = 0;
 int var_CB_spray = 0;
@@ -32,20 +31,6 @@ ZelScrollingMenu* Paint1_Button_Panel_Menu = nullptr;
 ZelScrollingMenu* Paint2_Button_Panel_Menu = nullptr;
 ZelScrollingMenu* Buttons_Button_Panel_Menu = nullptr;
 ZelScrollingMenu* Stickers_Button_Panel_Menu = nullptr;
-
-std::string MoreAppPath;
-std::vector<std::string> MoreAppImgPath;
-std::vector<std::string> MoreAppImgUrl;
-std::vector<std::string> MoreAppBTNImgPath;
-std::vector<std::string> MoreAppBTNImgUrl;
-std::vector<int> MoreAppExtras;
-int MoreInterstitialDisplayRate = 3;
-int MoreInterstitialRefreshRate = 3;
-int MoreBTNRefreshRate = 3;
-bool isMoreAppShowFromService = false;
-bool FullAdClosed = false;
-bool IsScaleWithAnimation = false;
-float ScalePixels = 100.0f;
 
 namespace game {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/bridge/JavaState.h"
+
 class bandage_class;
 class MaskNode;
 class ZelScrollingMenu;
@@ -21,7 +23,6 @@ extern bool bandaidSelectionCheck;
 extern bandage_class* bend_phase1;
 extern MaskNode* Crop_Bg_Belt;
 extern bool isIphone5;
-extern bool isshowFullAdAtLevelScreenFromService;
 
 // Treatment completion flags (0 not done; the done value is 1, or 2 for cream and finger spray)
 extern int var_CB_xray;
@@ -44,27 +45,12 @@ extern ZelScrollingMenu* Paint2_Button_Panel_Menu;
 extern ZelScrollingMenu* Buttons_Button_Panel_Menu;
 extern ZelScrollingMenu* Stickers_Button_Panel_Menu;
 
-// Values received from the Java side; no screen reads them
-extern std::string MoreAppPath;
-extern std::vector<std::string> MoreAppImgPath;
-extern std::vector<std::string> MoreAppImgUrl;
-extern std::vector<std::string> MoreAppBTNImgPath;
-extern std::vector<std::string> MoreAppBTNImgUrl;
-extern std::vector<int> MoreAppExtras;
-extern int MoreInterstitialDisplayRate;
-extern int MoreInterstitialRefreshRate;
-extern int MoreBTNRefreshRate;
-extern bool isMoreAppShowFromService;
-extern bool FullAdClosed;
-extern bool IsScaleWithAnimation;
-extern float ScalePixels;
-
 namespace game {
 
 /// Sets all twelve completion flags back to 0 (patient selection does this each time it opens).
 void resetCompletionFlags();
 
-/// Shows every global above in the headless runner's dump, by name.
+/// Shows every global above and the Java side's (JavaState.h) in the headless runner's dump, by name.
 void registerGameStateWithInspector();
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/ScreenTable.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/bridge/demoClass.h"
 
@@ -113,7 +114,8 @@ void ScreenLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
             demoClass::getInstance();
             break;
         case BackAction::ToMainScreen:
-            if (eng::Scene* main = mainScreenScene()) eng::Director::getInstance()->replaceScene(main);
+            if (eng::Scene* main = makeScreen(ScreenId::MainScreen))
+                eng::Director::getInstance()->replaceScene(main);
             break;
     }
 }

@@ -87,9 +87,6 @@ inline constexpr ScreenSetup kDesignSetup{"Korvalin : Design", BackAction::Nothi
 inline constexpr ScreenSetup kBandagePickerSetup{"Korvalin : Demoooooo", BackAction::ToMainScreen,
                                                  BackKeyStart::AtOnce, TouchMode::OneAtATime};
 
-/// The main screen's scene (MainScreen::scene()); the splash and the back keys lead there.
-eng::Scene* mainScreenScene();
-
 /// Allocates a zero-filled T, constructs it and runs init(): null (the object destroyed) when init
 /// fails, otherwise the object, autoreleased. T must not declare its own default constructor: value
 /// initialisation is what zero-fills its plain fields before default member initialisers run.

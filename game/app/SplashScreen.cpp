@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScreenLayer.h"
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
 
 eng::Scene* SplashScreen::createScene() {
@@ -31,5 +32,6 @@ bool SplashScreen::init() {
 void SplashScreen::RunMyScene(float) {
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadZelPromotion();
-    if (eng::Scene* main = game::mainScreenScene()) eng::Director::getInstance()->replaceScene(main);
+    if (eng::Scene* main = game::makeScreen(game::ScreenId::MainScreen))
+        eng::Director::getInstance()->replaceScene(main);
 }

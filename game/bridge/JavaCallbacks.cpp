@@ -7,9 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/GameState.h"
 #include "game/bridge/JavaSide.h"
+#include "game/bridge/JavaState.h"
 
 namespace game::bridge {
 
@@ -48,11 +47,11 @@ void isshowFullAdAtLevelScreenFromService(bool value) {
 }
 
 void PauseView() {
-    if (AppDelegate::hasLaunched()) eng::Director::getInstance()->pause();
+    if (hasLaunched()) eng::Director::getInstance()->pause();
 }
 
 void ResumeView() {
-    if (AppDelegate::hasLaunched()) eng::Director::getInstance()->resume();
+    if (hasLaunched()) eng::Director::getInstance()->resume();
 }
 
 void FullAdClosedCallback(bool value) {
@@ -103,7 +102,7 @@ void videoFailCallback() {}
 void ScaleMyView(const std::string& number) {
     IsScaleWithAnimation = true;
     ScalePixels = static_cast<float>(leadingInt(number)) + 1.f;
-    const bool sceneRunning = AppDelegate::hasLaunched() && eng::Director::getInstance()->getRunningScene();
+    const bool sceneRunning = hasLaunched() && eng::Director::getInstance()->getRunningScene();
     if (!sceneRunning) javaSide().callStaticVoid("AndroidJNI", "taskbarRemoveCallback");
 }
 

@@ -2,11 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/app/GameState.h"
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
-#include "game/screens/MainScreen.h"
 #include "game/screens/PressJiggle.h"
-
-#include "game/treatment_room/Playarea1.h"
 
 using namespace eng;
 
@@ -158,9 +156,9 @@ void Level_Screen::idle_effect(float) {
 }
 
 void Level_Screen::goto_play_area() {
-    Director::getInstance()->replaceScene(Playarea1::scene());
+    Director::getInstance()->replaceScene(game::makeScreen(game::ScreenId::Playarea1));
 }
 
 void Level_Screen::Replace_scene() {
-    Director::getInstance()->replaceScene(MainScreen::scene());
+    Director::getInstance()->replaceScene(game::makeScreen(game::ScreenId::MainScreen));
 }

@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "game/app/GameState.h"
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
-#include "game/screens/Level_Screen.h"
 #include "game/screens/PressJiggle.h"
 #include "game/screens/TransitionRoundFade.h"
 #include "game/ui/ParentalGate.h"
@@ -155,8 +155,10 @@ void MainScreen::Replace_scene() {
     if (isshowFullAdAtLevelScreenFromService) {
         isshowFullAdAtLevelScreenFromService = false;
         demoClass::ShowFullScreenAd();
-        director->replaceScene(TransitionFade::create(kFadeAfterAd, Level_Screen::scene()));
+        director->replaceScene(
+            TransitionFade::create(kFadeAfterAd, game::makeScreen(game::ScreenId::LevelScreen)));
     } else {
-        director->replaceScene(TransitionRoundFade::create(kRoundFade, Level_Screen::scene()));
+        director->replaceScene(
+            TransitionRoundFade::create(kRoundFade, game::makeScreen(game::ScreenId::LevelScreen)));
     }
 }

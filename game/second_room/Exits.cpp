@@ -1,10 +1,9 @@
 // The ways out: the back button (patient selection, after an interstitial), the paint button (a
 // picture of the room as it is now, without the back and paint buttons and passing messages, for the
 // design studio) and the lost balloon game (patient selection, after an interstitial).
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
-#include "game/screens/Level_Screen.h"
 #include "game/second_room/Playarea2.h"
-#include "game/studio/Design.h"
 
 using namespace eng;
 
@@ -40,7 +39,8 @@ void Playarea2::method_one(Ref*) {
     if (leaving) return;
     leaving = true;
     demoClass::ShowFullScreenAd();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.1f, Level_Screen::scene()));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.1f, game::makeScreen(game::ScreenId::LevelScreen)));
 }
 
 void Playarea2::method_paint_menu(Ref*) {
@@ -76,7 +76,7 @@ void Playarea2::method_paint_menu(Ref*) {
         log("SECOND ROOM: could not save the room's picture \"%s%s\"; the studio opens without it",
             FileUtils::getInstance().getWritablePath().c_str(), kRoomPictureFile);
     }
-    director->replaceScene(Design::scene());
+    director->replaceScene(game::makeScreen(game::ScreenId::Design));
 }
 
 void Playarea2::Go_Home(float) {
@@ -84,5 +84,6 @@ void Playarea2::Go_Home(float) {
     if (leaving) return;
     leaving = true;
     demoClass::ShowFullScreenAd();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.1f, Level_Screen::scene()));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.1f, game::makeScreen(game::ScreenId::LevelScreen)));
 }

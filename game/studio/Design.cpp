@@ -13,8 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "game/app/GameState.h"
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
-#include "game/screens/MainScreen.h"
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
@@ -258,7 +258,7 @@ bool Design::touchesHomeButton(const Vec2& p) {
     if (!_homeButton->getBoundingBox().containsPoint(p)) return false;
     AudioEngine::getInstance().playEffect(kButtonSound);
     // Takes effect at the next frame; this touch still goes through the rest of touch-began.
-    Director::getInstance()->replaceScene(MainScreen::scene());
+    Director::getInstance()->replaceScene(game::makeScreen(game::ScreenId::MainScreen));
     return true;
 }
 

@@ -2,9 +2,9 @@
 // in from the right edge with each tool taken out.
 #include <cstdio>
 
+#include "game/app/ScreenTable.h"
 #include "game/bridge/demoClass.h"
 #include "game/cast/RoomPieces.h"
-#include "game/screens/Level_Screen.h"
 #include "game/treatment_room/Playarea1.h"
 
 using namespace eng;
@@ -44,7 +44,8 @@ void Playarea1::method_one(Ref*) {
     setTouchEnabled(false);
     setKeypadEnabled(false);
     demoClass::ShowFullScreenAd();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.1f, Level_Screen::scene()));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.1f, game::makeScreen(game::ScreenId::LevelScreen)));
     // Building the next screen switches input on again; until the fade starts on the next frame
     // nothing may reach this room any more.
     Director::getInstance()->getEventDispatcher()->setEnabled(false);

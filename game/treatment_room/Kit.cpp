@@ -4,14 +4,10 @@
 #include <cstdio>
 #include <iterator>
 
+#include "game/app/ScreenTable.h"
 #include "game/cast/CompletionBoard.h"
 #include "game/treatment_room/Playarea1.h"
 #include "game/ui/MenuPanel.h"
-
-#if __has_include("game/second_room/Playarea2.h")
-#include "game/second_room/Playarea2.h"
-#define KORVALIN_HAS_SECOND_ROOM 1
-#endif
 
 using namespace eng;
 
@@ -228,11 +224,7 @@ void Playarea1::Item_selecton(Ref* sender) {
             scheduleOnce(&Playarea1::item_bunch3_display, 2.0f);
             break;
         case 4:
-#ifdef KORVALIN_HAS_SECOND_ROOM
-            Director::getInstance()->replaceScene(Playarea2::scene());
-#else
-            eng::log("TREATMENT: the second play area is not built yet; staying in the treatment room");
-#endif
+            Director::getInstance()->replaceScene(game::makeScreen(game::ScreenId::Playarea2));
             break;
         default:
             break;

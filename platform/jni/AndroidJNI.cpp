@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "game/bridge/JavaCallbacks.h"
 #include "game/bridge/JavaSide.h"
 #include "platform/jni/JniUtil.h"

@@ -16,7 +16,7 @@
 #include "engine/core/GLView.h"
 #include "engine/scene/Transition.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/bridge/JavaCallbacks.h"
 

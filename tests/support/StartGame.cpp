@@ -1,5 +1,5 @@
 // On its own so that suites which start their own application (a blank scene) never link the game.
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "tests/support/GameHost.h"
 
 namespace test_support {

@@ -1,6 +1,5 @@
-#include "game/app/AppDelegate.h"
+#include "game/AppDelegate.h"
 
-#include <atomic>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -9,17 +8,21 @@
 #include "engine/core/GLView.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameState.h"
+#include "game/app/ScreenTable.h"
 #include "game/app/SplashScreen.h"
 #include "game/bridge/GoogleAnalytics.h"
+#include "game/bridge/JavaState.h"
+#include "game/screens/Level_Screen.h"
+#include "game/screens/MainScreen.h"
+#include "game/second_room/Playarea2.h"
+#include "game/studio/Design.h"
+#include "game/treatment_room/Playarea1.h"
 
 #ifndef KORVALIN_ANALYTICS_ID
-#error "KORVALIN_ANALYTICS_ID comes from the build (game/app/CMakeLists.txt)"
+#error "KORVALIN_ANALYTICS_ID comes from the build (game/CMakeLists.txt)"
 #endif
 
 namespace {
-
-// Natives may ask from the Java side's threads.
-std::atomic<bool> launched{false};
 
 // The Java side keeps skeleton-animation data flags in the shared store; every launch clears the flags
 // it lists from "1000" up to "SpineResetData" (a first launch finds none), then starts the list anew.
@@ -74,6 +77,14 @@ void writeAdvertisingLayout(eng::KeyValueStore& store) {
 
 }  // namespace
 
+AppDelegate::AppDelegate() {
+    game::setScreenMaker(game::ScreenId::MainScreen, &MainScreen::scene);
+    game::setScreenMaker(game::ScreenId::LevelScreen, &Level_Screen::scene);
+    game::setScreenMaker(game::ScreenId::Playarea1, &Playarea1::scene);
+    game::setScreenMaker(game::ScreenId::Playarea2, &Playarea2::scene);
+    game::setScreenMaker(game::ScreenId::Design, &Design::scene);
+}
+
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;
     attrs.redBits = 8;
@@ -119,7 +130,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     director->runWithScene(SplashScreen::createScene());
-    launched = true;
+    game::bridge::setLaunched();
     return true;
 }
 
@@ -139,8 +150,4 @@ void AppDelegate::applicationWillEnterForeground() {
         audio.setEffectsVolume(1.f);
         audio.setBackgroundMusicVolume(1.f);
     }
-}
-
-bool AppDelegate::hasLaunched() {
-    return launched;
 }

@@ -1,12 +1,14 @@
 // The application object the host drives: GL context attributes, the launch sequence, and the
-// background / foreground pair. One per process; it holds no game state of its own.
+// background / foreground pair. One per process; it holds no game state of its own. It is the top of
+// the game: the one place that knows every screen, which it puts in the screen table
+// (game/app/ScreenTable.h) when it is made.
 #pragma once
 
 #include "engine/core/Application.h"
 
 class AppDelegate : public eng::Application {
 public:
-    AppDelegate() = default;
+    AppDelegate();
     ~AppDelegate() override = default;
 
     /// RGBA 8-8-8-8, depth 24, stencil 8, no multisampling.
@@ -17,8 +19,4 @@ public:
     void applicationDidEnterBackground() override;
     /// Director and effects resumed; both volumes back to 1 only while the sound switch is on.
     void applicationWillEnterForeground() override;
-
-    /// True once a launch sequence has run in this process: the director is set up from then on.
-    /// Java call-backs that need the engine do nothing before.
-    static bool hasLaunched();
 };

@@ -1,0 +1,4 @@
+/* The layer check's programs are linked, never run (cmake/Modules.cmake). */
+int main(void) {
+    return 0;
+}
