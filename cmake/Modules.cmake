@@ -1,7 +1,7 @@
-# One static library per module from the .cpp files of its folder (or of the folders given as DIRS,
-# relative to the project, or the SOURCES given). DEPS are the modules and libraries its headers and
-# code use, PRIVATE_DEPS what only its code uses. No two modules may need each other: the layer check below links every
-# module's objects with its declared dependencies alone.
+# One static library per module from the .cpp files of its folder and below (or of the folders given
+# as DIRS, relative to the project, or the SOURCES given). DEPS are the modules and libraries its
+# headers and code use, PRIVATE_DEPS what only its code uses. No two modules may need each other: the
+# layer check below links every module's objects with its declared dependencies alone.
 #   eng_module(NAME eng_text DEPS eng_base eng_scene PRIVATE_DEPS PkgConfig::FREETYPE2)
 function(eng_module)
   cmake_parse_arguments(M "" "NAME" "SOURCES;DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -16,7 +16,7 @@ function(eng_module)
   if(M_SOURCES)
     set(srcs ${M_SOURCES})
   else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${globs})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${globs})
   endif()
   add_library(${M_NAME} STATIC ${srcs})
   target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
