@@ -42,6 +42,11 @@ struct BlendFunc {
     uint32_t dst = blend::ONE_MINUS_SRC_ALPHA;
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+    /// True when a source that is zero everywhere leaves the target as it was; only then may the clear
+    /// parts of a picture go undrawn (with ZERO, say, they clear what they cover).
+    constexpr bool keepsTargetUnderClearSource() const {
+        return dst == blend::ONE || dst == blend::ONE_MINUS_SRC_ALPHA || dst == blend::ONE_MINUS_SRC_COLOR;
+    }
     /// The sprites' default: pictures are premultiplied at load.
     static const BlendFunc ALPHA_PREMULTIPLIED;      // (ONE, ONE_MINUS_SRC_ALPHA)
     static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)

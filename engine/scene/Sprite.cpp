@@ -87,8 +87,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
 
     // Only the part of the rectangle with visible pixels is drawn, one texel wider on each side so the
     // linear filter's fringe is kept; a side on the texture's edge is not trimmed (clamped sampling
-    // repeats the edge beyond it).
-    const Rect& visible = _texture->getVisibleRect();
+    // repeats the edge beyond it). A blend under which clear pixels change the target draws them all.
+    const Rect visible =
+        _blend.keepsTargetUnderClearSource() ? _texture->getVisibleRect() : Rect(0, 0, texW, texH);
     if (visible.size.width <= 0 || visible.size.height <= 0) return;  // nothing drawn into it yet
     const float x0 =
         visible.getMinX() > 0 ? std::max(_rect.getMinX(), visible.getMinX() - 1) : _rect.getMinX();

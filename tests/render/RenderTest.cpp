@@ -137,6 +137,7 @@ TEST_F(RenderTest, BlendFactorPairsGivePixelsAsGlDefinesThem) {
     };
     const Color4B translucent{100, 50, 25, 128};
     const Color4B opaque{200, 40, 10, 255};
+    const Color4B transparent{0, 0, 0, 0};
     const Case cases[] = {
         {{blend::ONE, blend::ONE_MINUS_SRC_ALPHA}, translucent},
         {{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA}, translucent},
@@ -146,6 +147,12 @@ TEST_F(RenderTest, BlendFactorPairsGivePixelsAsGlDefinesThem) {
         // Opaque pictures go down the no-blending path; the result must not change.
         {{blend::ONE, blend::ONE_MINUS_SRC_ALPHA}, opaque},
         {{blend::ONE, blend::ZERO}, opaque},
+        // A wholly transparent picture changes nothing over normal blending, but with a destination
+        // factor of ZERO it clears what it covers (the cast's mask draw): it must not be culled.
+        {{blend::ONE, blend::ONE_MINUS_SRC_ALPHA}, transparent},
+        {{blend::ONE, blend::ZERO}, transparent},
+        {{blend::DST_ALPHA, blend::ZERO}, transparent},
+        {{blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, transparent},
     };
     const float clear[4] = {0.2f, 0.4f, 0.6f, 0.6f};
     for (const Case& c : cases) {
