@@ -227,6 +227,30 @@ TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
     EXPECT_EQ(damagedFiles(dir.path), std::vector<std::string>{});
 }
 
+// A commit that fails (another opener still reading, so the write lock never comes) keeps the keys it
+// could not write: the next flush writes them.
+TEST(KeyValueStore, AFailedCommitKeepsItsKeysForTheNextFlush) {
+    TempDir dir;
+    const std::string file = dir.path + "store.sqlite";
+    flushOne(file, "a", 1);
+    LogCapture log;
+    KeyValueStore store(file);
+    store.setIntegerForKey("a", 2);
+    store.setStringForKey("b", "kept");
+    {
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM kv", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_FALSE(store.flush());
+        sqlite3_close(reader);
+    }
+    EXPECT_TRUE(store.flush());
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.getIntegerForKey("a"), 2);
+    EXPECT_EQ(reopened.getStringForKey("b"), "kept");
+}
+
 // A file that cannot be opened (no read permission) and a full disk are not damage: launch after launch
 // the store stays where it is, no empty ".damaged-" file piles up, and once the fault is gone the
 // flushes that failed succeed with the stored keys kept.
