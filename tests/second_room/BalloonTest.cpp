@@ -177,4 +177,42 @@ TEST_F(BalloonTest, AnotherColourLosesAndLeavesOnceTwoSecondsLater) {
     EXPECT_EQ(countJournal(dump(), "ShowFullScreenAd"), adsBefore + 1);
 }
 
+// Every colour loses when it is not the one asked for: the asked colour is moved to the next one, and a
+// balloon of this colour that lies on no other is tapped.
+class LosingColourTest : public BalloonTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LosingColourTest, ABalloonOfThisColourLosesWhenAnotherIsAsked) {
+    const int colour = GetParam();
+    r->asked_colour = colour % 4 + 1;
+    Vec2 p;
+    bool found = false;
+    for (int frame = 0; frame < 900 && !found; ++frame) {
+        for (Sprite* balloon : r->balloons[size_t(colour)]) {
+            const Vec2 at = balloon->getPosition();
+            if (at.y < 150 || at.y > 900) continue;
+            bool alone = true;
+            for (int other = 1; other <= 4; ++other)
+                if (other != colour)
+                    for (Sprite* b : r->balloons[size_t(other)])
+                        alone &= !b->getBoundingBox().containsPoint(at);
+            if (alone) {
+                p = at;
+                found = true;
+                break;
+            }
+        }
+        if (!found) host.step();
+    }
+    ASSERT_TRUE(found) << "no balloon of colour " << colour << " came up";
+    host.tap(p);
+    EXPECT_TRUE(lost());
+}
+
+std::string colourName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"", "orange", "skyblue", "blue", "pink"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryColour, LosingColourTest, ::testing::Values(1, 2, 3, 4), colourName);
+
 }  // namespace
