@@ -19,12 +19,8 @@
 
 #include "engine/Engine.h"
 #include "game/AppDelegate.h"
-#include "platform/desktop/Host.h"
-
-#if __has_include("game/studio/Design.h")
 #include "game/studio/Design.h"
-#define SCREEN_BENCH_HAS_STUDIO 1
-#endif
+#include "platform/desktop/Host.h"
 
 using namespace eng;
 
@@ -140,11 +136,9 @@ int main(int argc, char** argv) {
     host.up(0, {374, 700});
     run.steps({"wash", "dry", "zoom"});
     run.measure("zoomed room, kit out");
-#ifdef SCREEN_BENCH_HAS_STUDIO
     Director::getInstance()->replaceScene(Design::scene());
     host.advance(1.5f);
     run.measure("studio");
-#endif
     run.print();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(scratch);

@@ -137,7 +137,7 @@ TEST(ParticleConfig, TheGamesDescriptionsAllRead) {
                              "drug_spray_particle.plist", "make_dry_particle.plist",
                              "shower_view1_particle.plist", "starsExplosion.plist"}) {
         std::ifstream in(std::string(ENG_RESOURCES_DIR "/") + name, std::ios::binary);
-        if (!in) GTEST_SKIP() << "resources not generated";
+        ASSERT_TRUE(in) << name << " is missing from the committed resources";
         std::stringstream text;
         text << in.rdbuf();
         std::string bytes = text.str(), error;

@@ -28,6 +28,11 @@ struct Case {
     bool secondVisit;  // toes 3 to 5 come only after the first visit (which always gets 1 or 2)
 };
 
+inline void PrintTo(const Case& c, std::ostream* out) {
+    *out << "patient " << c.patient << ", toe " << c.toe << ", seed " << c.seed
+         << (c.secondVisit ? ", second visit" : ", first visit");
+}
+
 // A finished run: its working directory, with the dumps under out/ and the game's data under data/.
 struct PlayedRun {
     std::filesystem::path dir;

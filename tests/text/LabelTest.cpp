@@ -152,8 +152,8 @@ TEST_F(LabelLayout, AMissingFontFallsBackWithOneLogLine) {
 
 TEST_F(LabelLayout, TheGamesFontsLoadFromTheResources) {
     eng::FileUtils::getInstance().setSearchPaths({ENG_RESOURCES_DIR});
-    if (eng::FileUtils::getInstance().fullPathForFilename("Cheesburger.ttf").empty())
-        GTEST_SKIP() << "resources not generated";
+    ASSERT_FALSE(eng::FileUtils::getInstance().fullPathForFilename("Cheesburger.ttf").empty())
+        << "Cheesburger.ttf is missing from the committed resources";
     eng::Label* label = eng::Label::createWithTTF("You Lose.......", "Cheesburger.ttf", 50, Size::ZERO,
                                                   TextHAlignment::CENTER, TextVAlignment::TOP);
     EXPECT_FALSE(label->usedFallbackFont());

@@ -79,9 +79,6 @@ TEST_F(KitTest, PressingAToolWhileAnotherIsOutPutsThatOneBack) {
 }
 
 TEST_F(KitTest, TheFourthKitPressHandsOverToTheSecondPlayArea) {
-#if !__has_include("game/second_room/Playarea2.h")
-    GTEST_SKIP() << "the second play area is not built yet";
-#endif
     for (int press = 0; press < 2; ++press) {
         r->Item_selecton(r->kit_button);
         host.advance(2.8f);

@@ -91,6 +91,10 @@ struct ZoomCase {
     bool relative;
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+    *out << "toe " << c.toe;
+}
+
 class ZoomTest : public RoomTest, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(ZoomTest, TheLegLayerZoomsOntoTheToe) {
