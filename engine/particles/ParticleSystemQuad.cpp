@@ -6,6 +6,7 @@
 // is drawn as ONE; every other factor is applied as written.
 #include "engine/particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <unordered_set>

@@ -6,6 +6,12 @@ namespace test_support {
 
 namespace {
 
+// A string field of a dump node equal to `text` (false when it is null or not a string).
+bool fieldIs(const json& node, const char* field, std::string_view text) {
+    const json& value = node[field];
+    return value.is_string() && value.get_ref<const std::string&>() == text;
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -19,15 +25,15 @@ const json* findNode(const json& node, const std::function<bool(const json&)>& m
     return nullptr;
 }
 
-const json& nodeWithPicture(const json& dump, const std::string& picture) {
-    const json* node = findNode(dump["scene"], [&](const json& n) { return n["picture"] == picture; });
-    if (!node) throw std::runtime_error("no node shows " + picture);
+const json& nodeWithPicture(const json& dump, std::string_view picture) {
+    const json* node = findNode(dump["scene"], [&](const json& n) { return fieldIs(n, "picture", picture); });
+    if (!node) throw std::runtime_error("no node shows " + std::string(picture));
     return *node;
 }
 
-const json& nodeOfClass(const json& dump, const std::string& className) {
-    const json* node = findNode(dump["scene"], [&](const json& n) { return n["class"] == className; });
-    if (!node) throw std::runtime_error("no node of class " + className);
+const json& nodeOfClass(const json& dump, std::string_view className) {
+    const json* node = findNode(dump["scene"], [&](const json& n) { return fieldIs(n, "class", className); });
+    if (!node) throw std::runtime_error("no node of class " + std::string(className));
     return *node;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Math.h"
 
@@ -16,9 +17,9 @@ using nlohmann::json;
 const json* findNode(const json& node, const std::function<bool(const json&)>& match);
 
 /// The first node of the dump's scene showing this picture; throws if none does.
-const json& nodeWithPicture(const json& dump, const std::string& picture);
+const json& nodeWithPicture(const json& dump, std::string_view picture);
 /// The first node of the dump's scene of this class; throws if there is none.
-const json& nodeOfClass(const json& dump, const std::string& className);
+const json& nodeOfClass(const json& dump, std::string_view className);
 /// The first node of the dump's scene with this tag; null if none has it.
 const json* nodeWithTag(const json& dump, int tag);
 
