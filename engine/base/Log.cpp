@@ -13,6 +13,7 @@ std::function<void(const std::string&)>& sink() {
     return s;
 }
 bool g_quiet = false;
+bool g_verbose = false;
 
 std::string formatLine(const char* format, va_list args) {
     char stackBuffer[512];
@@ -28,8 +29,8 @@ std::string formatLine(const char* format, va_list args) {
     return line;
 }
 
-void emit(const std::string& line) {
-    if (!g_quiet) {
+void emit(const std::string& line, bool verbose = false) {
+    if (!g_quiet && (!verbose || g_verbose)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -62,6 +63,14 @@ void log(const char* format, ...) {
     emit(line);
 }
 
+void logVerbose(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatLine(format, args);
+    va_end(args);
+    emit(line, true);
+}
+
 void androidLog(LogPriority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -74,7 +83,8 @@ void androidLog(LogPriority priority, const char* tag, const char* format, ...) 
     line += tag ? tag : "";
     line += ": ";
     line += message;
-    emit(line);
+    // Debug and verbose lines are for whoever follows the game closely.
+    emit(line, priority < LogPriority::Info);
 }
 
 void setLogSink(std::function<void(const std::string&)> s) {
@@ -83,6 +93,10 @@ void setLogSink(std::function<void(const std::string&)> s) {
 
 void setLogQuiet(bool quiet) {
     g_quiet = quiet;
+}
+
+void setLogVerbose(bool verbose) {
+    g_verbose = verbose;
 }
 
 }  // namespace eng

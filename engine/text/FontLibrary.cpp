@@ -44,8 +44,14 @@ struct Library {
         if (fontconfigStarted) FcFini();
 #endif
     }
-    void reportOnce(const std::string& what, const char* format, const std::string& a, const std::string& b) {
-        if (reported.insert(what).second) log(format, a.c_str(), b.c_str());
+    void reportOnce(const std::string& what, bool verbose, const char* format, const std::string& a,
+                    const std::string& b) {
+        if (!reported.insert(what).second) return;
+        if (verbose) {
+            logVerbose(format, a.c_str(), b.c_str());
+        } else {
+            log(format, a.c_str(), b.c_str());
+        }
     }
 };
 
@@ -146,7 +152,10 @@ FontChoice findSystemFont(const std::string& family) {
             choice.fallback = true;
         }
         if (choice.fallback)
-            lib.reportOnce("family:" + family, "TEXT: font family \"%s\" is not installed; using %s", family,
+            // A family the system lacks is expected (the desktop seldom has the phone's fonts); no font
+            // at all is a real problem.
+            lib.reportOnce("family:" + family, !choice.path.empty(),
+                           "TEXT: font family \"%s\" is not installed; using %s", family,
                            choice.path.empty() ? std::string("no font (labels stay empty)") : choice.path);
     }
     lib.systemFonts.emplace(family, choice);
@@ -157,7 +166,8 @@ FontChoice findFontFile(const std::string& fontFile) {
     std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
     if (!path.empty() && faceFor(path)) return {path, false};
     FontChoice choice{defaultFontPath(), true};
-    library().reportOnce("file:" + fontFile, "TEXT: font file \"%s\" cannot be read; using %s", fontFile,
+    library().reportOnce("file:" + fontFile, false, "TEXT: font file \"%s\" cannot be read; using %s",
+                         fontFile,
                          choice.path.empty() ? std::string("no font (labels stay empty)") : choice.path);
     return choice;
 }

@@ -19,20 +19,20 @@ public:
     explicit DesktopJavaSide(std::function<void()> leaveGame) : _leaveGame(std::move(leaveGame)) {}
 
     void callStaticVoid(const char* className, const char* method) override {
-        eng::log("BRIDGE: %s.%s", className, method);
+        eng::logVerbose("BRIDGE: %s.%s", className, method);
         if (std::strcmp(method, "showVideoAd") == 0) {
-            eng::log("BRIDGE: no advertisements on the desktop; the rewarded video pays out at once");
+            eng::logVerbose("BRIDGE: no advertisements on the desktop; the rewarded video pays out at once");
             getReward();
         } else if (std::strcmp(method, "getInstance") == 0) {
             _leaveGame();
         } else if (std::strcmp(method, "rateThisApp") == 0) {
-            eng::log("BRIDGE: the rating page is only on the phone");
+            eng::logVerbose("BRIDGE: the rating page is only on the phone");
         }
     }
 
     float callStaticFloat(const char* className, const char* method, const std::string& argument,
                           float fallback) override {
-        eng::log("BRIDGE: %s.%s(%s)", className, method, argument.c_str());
+        eng::logVerbose("BRIDGE: %s.%s(%s)", className, method, argument.c_str());
         return fallback;
     }
 
@@ -41,7 +41,7 @@ private:
 };
 
 void endTheGame() {
-    eng::log("BRIDGE: back key on the main screen: the game closes");
+    eng::logVerbose("BRIDGE: back key on the main screen: the game closes");
     eng::Director::getInstance()->end();
 }
 

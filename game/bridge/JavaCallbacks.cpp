@@ -20,7 +20,7 @@ void replaceList(std::vector<std::string>& list, const std::vector<std::string>&
     list.clear();
     for (const std::string& value : values) {
         list.push_back(value);
-        if (lineFormat) eng::log(lineFormat, value.c_str());
+        if (lineFormat) eng::logVerbose(lineFormat, value.c_str());
     }
 }
 
@@ -35,7 +35,7 @@ int leadingInt(const std::string& text) {
 
 void getMorePath(const std::string& path) {
     MoreAppPath = path;
-    eng::log("img Path 1");
+    eng::logVerbose("img Path 1");
 }
 
 void isMoreAppShowFromService(bool value) {
@@ -59,35 +59,35 @@ void FullAdClosedCallback(bool value) {
 }
 
 void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& links) {
-    eng::log("img Path");
+    eng::logVerbose("img Path");
     replaceList(MoreAppImgPath, paths, "MoreAppImgPath : %s");
-    eng::log("img Path 1");
+    eng::logVerbose("img Path 1");
     replaceList(MoreAppImgUrl, links, nullptr);
-    eng::log("img Path over");
+    eng::logVerbose("img Path over");
 }
 
 void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& links) {
-    eng::log("img Path");
+    eng::logVerbose("img Path");
     replaceList(MoreAppBTNImgPath, paths, "MoreAppBTNImgPath : %s");
-    eng::log("img Path 1");
+    eng::logVerbose("img Path 1");
     replaceList(MoreAppBTNImgUrl, links, "MoreAppBTNImgUrl : %s");
-    eng::log("img Path 2");
-    eng::log("img Path over");
+    eng::logVerbose("img Path 2");
+    eng::logVerbose("img Path over");
 }
 
 void getMoreAppExtras(const std::vector<int>& values) {
-    eng::log("img Path");
+    eng::logVerbose("img Path");
     MoreAppExtras.clear();
     for (int value : values) {
         MoreAppExtras.push_back(value);
-        eng::log("MoreAppExtras : %d", value);
+        eng::logVerbose("MoreAppExtras : %d", value);
     }
     // Rates without a value keep what they held.
     if (MoreAppExtras.size() >= 1) MoreInterstitialDisplayRate = MoreAppExtras[0];
     if (MoreAppExtras.size() >= 2) MoreInterstitialRefreshRate = MoreAppExtras[1];
     if (MoreAppExtras.size() >= 3) MoreBTNRefreshRate = MoreAppExtras[2];
-    eng::log("img Path 2");
-    eng::log("img Path over");
+    eng::logVerbose("img Path 2");
+    eng::logVerbose("img Path over");
 }
 
 void getReward() {
