@@ -1,7 +1,9 @@
 // The `korvalin` executable: the desktop runner with the game's application.
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/storage/FileUtils.h"
 #include "game/AppDelegate.h"
@@ -11,20 +13,30 @@ static eng::Application* makeApplication() {
     return new AppDelegate;
 }
 
-// An installed game keeps its resources in <prefix>/share/korvalin/resources beside <prefix>/bin; a
-// build uses the source tree's. KORVALIN_RESOURCES and --resources come before both.
+// An installed game keeps its resources in <prefix>/share/games/korvalin/resources beside
+// <prefix>/bin, apart from the player's data in $XDG_DATA_HOME/korvalin (with the prefix ~/.local the
+// two would otherwise share a folder); a build uses the source tree's. KORVALIN_RESOURCES and
+// --resources come before both.
 static std::string resourcesFolder() {
     if (const char* env = std::getenv("KORVALIN_RESOURCES"); env && *env) return env;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "korvalin" / "resources";
+        const auto installed = exe.parent_path().parent_path() / "share" / "games" / "korvalin" / "resources";
         if (std::filesystem::is_directory(installed, ec)) return installed.string() + "/";
     }
     return KORVALIN_RESOURCES_DIR;
 }
 
+// The window's icon, korvalin-64.png compiled in (game/CMakeLists.txt).
+extern const unsigned char kWindowIconPng[];
+extern const std::size_t kWindowIconPngSize;
+
 int main(int argc, char** argv) {
     eng::FileUtils::getInstance().setSearchPaths({resourcesFolder()});
-    return eng::desktop::runMain(argc, argv, makeApplication);
+    eng::desktop::GameInfo game;
+    // Files the first screens load: a folder holding none of them is not the game's resources folder.
+    game.files = {"splash_tarvix_portarit.png", "main_screen_bg.jpg", "Cheesburger.ttf"};
+    game.iconPng.assign(kWindowIconPng, kWindowIconPng + kWindowIconPngSize);
+    return eng::desktop::runMain(argc, argv, makeApplication, game);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/HostServices.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -62,7 +63,25 @@ void waitForFrame() {
 
 // --- DesktopView ---------------------------------------------------------------------------------
 
-DesktopView* DesktopView::create(const std::string& name, int width, int height, bool headless) {
+namespace {
+// The window's icon from PNG bytes; a picture that does not decode leaves the desktop's default.
+void setWindowIcon(SDL_Window* window, const std::vector<unsigned char>& png) {
+    if (png.empty()) return;
+    RefPtr<Image> image(new Image());
+    image->release();  // the RefPtr holds the only reference
+    if (!image->initWithImageData(png.data(), png.size())) return;
+    std::vector<uint8_t>& pixels = image->data();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->getWidth(), image->getHeight(), 32,
+                                           image->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+}  // namespace
+
+DesktopView* DesktopView::create(const std::string& name, int width, int height, bool headless,
+                                 const std::vector<unsigned char>& iconPng) {
     const GLContextAttrs& attrs = GLView::getGLContextAttrs();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -97,6 +116,7 @@ DesktopView* DesktopView::create(const std::string& name, int width, int height,
         log("HOST: cannot open a %d x %d window: %s", w, h, SDL_GetError());
         return nullptr;
     }
+    if (!headless) setWindowIcon(window, iconPng);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         log("HOST: cannot create a GL ES 2.0 context: %s", SDL_GetError());
@@ -185,8 +205,8 @@ DesktopView* Host::Impl::makeView(const std::string& name) {
         view->autorelease();
         return view.get();
     }
-    DesktopView* created =
-        DesktopView::create(name, options.windowWidth, options.windowHeight, options.headless);
+    DesktopView* created = DesktopView::create(name, options.windowWidth, options.windowHeight,
+                                               options.headless, options.windowIconPng);
     view = created;
     return created;
 }
@@ -361,7 +381,18 @@ bool Host::screenshot(const std::string& pngPath) {
         log("HOST: no surface for a screenshot '%s'", pngPath.c_str());
         return false;
     }
-    return inspect::saveScreenshot(pngPath);
+    if (!inspect::saveScreenshot(pngPath)) return false;
+    noteFileWritten(pngPath);
+    return true;
+}
+
+const std::vector<std::string>& Host::filesWritten() const {
+    return _impl->filesWritten;
+}
+
+void Host::noteFileWritten(const std::string& path) {
+    auto& files = _impl->filesWritten;
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
 }
 
 std::string Host::dumpJson() const {

@@ -32,6 +32,7 @@ struct HostOptions {
     // folder, or headless the writable directory's "Pictures".
     std::string picturesDir;
     uint64_t seed = 1;
+    std::vector<unsigned char> windowIconPng;  // empty: the desktop's default icon
 };
 
 class Host {
@@ -65,6 +66,9 @@ public:
 
     /// Draws the current scene and writes the surface as a PNG. False (and a log line) on failure.
     bool screenshot(const std::string& pngPath);
+    /// Every file the host wrote for its caller (screenshots, a script's dumps), once each, in order.
+    const std::vector<std::string>& filesWritten() const;
+    void noteFileWritten(const std::string& path);
     /// The running scene, the game's state, the store, the audio state and the bridge journal.
     std::string dumpJson() const;
     /// Runs the script language (see `scriptHelp()`); includes are relative to the working directory.
@@ -95,7 +99,16 @@ private:
 /// The script language, for --help.
 const char* scriptHelp();
 
+/// What the command line knows of the game it runs.
+struct GameInfo {
+    /// A few files the game always loads: a resources folder holding none of them stops the run
+    /// before its first frame (exit status 2).
+    std::vector<std::string> files;
+    /// The window's icon (PNG bytes); empty: the desktop's default.
+    std::vector<unsigned char> iconPng;
+};
+
 /// The `korvalin` command line: options, headless or windowed run, scripts. Returns the exit status.
-int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp);
+int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp, const GameInfo& game = {});
 
 }  // namespace eng::desktop

@@ -18,7 +18,8 @@ namespace eng::desktop {
 /// The GL view on an SDL window and its GL ES 2.0 context.
 class DesktopView : public eng::GLView {
 public:
-    static DesktopView* create(const std::string& name, int width, int height, bool headless);
+    static DesktopView* create(const std::string& name, int width, int height, bool headless,
+                               const std::vector<unsigned char>& iconPng);
     ~DesktopView() override;
     void swapBuffers() override;
     void makeCurrent() override;
@@ -47,6 +48,7 @@ struct Host::Impl {
     bool closed = false;
     unsigned frames = 0;
     double gameTime = 0;
+    std::vector<std::string> filesWritten;
 
     // Windowed input: SDL finger ids to the engine's touch ids (1 and up; the mouse is 0).
     std::map<SDL_FingerID, int> fingerIds;

@@ -204,6 +204,7 @@ private:
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << _host.dumpJson() << '\n';
         if (!out) fail("cannot write '" + file + "'");
+        _host.noteFileWritten(file);
     }
 
     Host& _host;

@@ -4,6 +4,7 @@
     python3 tools/assets/generate.py            # everything into resources/
     python3 tools/assets/generate.py --no-sound # pictures and particles only (quicker)
     python3 tools/assets/generate.py --only hint_11.png Thank_You.mp3   # just these files
+    python3 tools/assets/generate.py --icons-only  # the desktop icon alone
 
 The output is committed, so building the game never needs this tool. At the end the run checks
 that every name in resources/ASSETS.txt was made, and writes a contact sheet of all pictures to
@@ -31,7 +32,7 @@ except ImportError:
 
 sys.path.insert(0, HERE)
 
-from artlib import board, keepsakes, output, particles, room, screens, sounds, studio, tools  # noqa: E402
+from artlib import board, icon, keepsakes, output, particles, room, screens, sounds, studio, tools  # noqa: E402
 
 
 def listed_names(path):
@@ -79,7 +80,16 @@ def main():
     ap.add_argument("--no-quantize", action="store_true", help="skip the PNG palette reduction")
     ap.add_argument("--only", nargs="+", metavar="NAME",
                     help="write only these files; every other file in resources/ keeps its bytes")
+    ap.add_argument("--icons", default=os.path.join(ROOT, "platform", "desktop", "linux", "icons"),
+                    help="where the desktop icon's sizes go (they are not game resources)")
+    ap.add_argument("--icons-only", action="store_true", help="make the desktop icon and nothing else")
     args = ap.parse_args()
+
+    if not args.only or args.icons_only:
+        made_icons = icon.build(args.icons)
+        print("made %d icon sizes in %s" % (len(made_icons), args.icons))
+    if args.icons_only:
+        return 0
 
     out = output.Output(args.resources, quantize=not args.no_quantize, only=args.only)
     for step in (screens.build, room.build, tools.build, tools.build_kit, board.build,
