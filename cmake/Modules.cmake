@@ -49,16 +49,21 @@ function(eng_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# A GoogleTest executable registered with CTest.
-#   eng_test(NAME scene_test SOURCES a.cpp b.cpp LIBS engine)
+# A GoogleTest executable registered with CTest; FILTER registers only the tests a --gtest_filter
+# pattern picks.
+#   eng_test(NAME scene_test SOURCES a.cpp b.cpp LIBS engine [FILTER "Suite.*"])
 function(eng_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main eng_warnings)
   target_compile_definitions(${T_NAME} PRIVATE ENG_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
                                                ENG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   eng_keep_gl_loaded(${T_NAME})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  set(filter)
+  if(T_FILTER)
+    set(filter TEST_FILTER "${T_FILTER}")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # Sanitizer builds: executables that open a GL context keep the GL driver loaded and name the
