@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/default}
 taskset -c 2-14 cmake --build "$build" --target game_bench >/dev/null
-benchmarks='^[^ ]*(game/game_bench|render/screen_frame_time|render/render_bench|engine_two_bench)( |$)'
+benchmarks='^[^ ]*(game/game_bench|render/screen_frame_time|render/render_bench|first_frame_and_flush_bench)( |$)'
 mine=none
 others() { pgrep -f "$benchmarks" | grep -cvx "$mine" || true; }
 echo "tree: $(git rev-parse --short HEAD)$(git diff --quiet 2>/dev/null || echo ', with uncommitted changes')"

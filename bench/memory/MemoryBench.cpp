@@ -27,8 +27,8 @@
 
 #include "engine/Engine.h"
 #include "game/AppDelegate.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
         desktop::HostOptions options;
         options.dataDir = (scratch / "blank").string();
         desktop::Host host(options);
-        if (!host.start(new desktop::BlankApp)) return 1;
+        if (!host.start(new test_support::BlankApp)) return 1;
         host.step(2);
         emptyContext = readResident();
     }

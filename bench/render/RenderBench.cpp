@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;
@@ -80,7 +80,7 @@ struct Result {
 Result runOurs(int count, int frames, bool parked, bool grouped) {
     desktop::HostOptions options;
     desktop::Host host(options);
-    if (!host.start(new desktop::BlankApp)) std::exit(1);
+    if (!host.start(new test_support::BlankApp)) std::exit(1);
     Scene* scene = Scene::create();
     std::vector<Texture2D*> textures;
     for (int i = 0; i < kPictures; ++i) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 namespace eng {
 namespace {
@@ -34,7 +34,7 @@ protected:
     // itself is still reachable when the leak checker looks at the end.
     static void SetUpTestSuite() {
         host = new desktop::Host(desktop::HostOptions{});
-        ASSERT_TRUE(host->start(new desktop::BlankApp));
+        ASSERT_TRUE(host->start(new test_support::BlankApp));
     }
     void TearDown() override {
         Director::getInstance()->getRunningScene()->removeAllChildren();

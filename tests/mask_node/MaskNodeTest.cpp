@@ -10,8 +10,8 @@
 
 #include "engine/Engine.h"
 #include "game/cast/MaskNode.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 using namespace eng;
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         desktop::HostOptions options;
         host = std::make_unique<desktop::Host>(options);
-        ASSERT_TRUE(host->start(new desktop::BlankApp));
+        ASSERT_TRUE(host->start(new test_support::BlankApp));
         scene = Director::getInstance()->getRunningScene();
         // A red square, 200 × 200 at (300, 400), and a mask of 100 × 100, both in the scene.
         object = solidSprite("object", {220, 30, 40, 255}, 200, 200);

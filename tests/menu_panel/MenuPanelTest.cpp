@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "game/ui/MenuPanel.h"
-#include "platform/desktop/BlankApp.h"
+#include "tests/support/BlankApp.h"
 #include "tests/support/GameHost.h"
 
 using namespace eng;
@@ -82,7 +82,7 @@ const Case kCases[] = {
 
 class MenuPanelTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(host.start(new desktop::BlankApp)); }
+    void SetUp() override { ASSERT_TRUE(host.start(new test_support::BlankApp)); }
 
     // The scene: a layer with its own (non-swallowing) listener, holding a node that holds the panel.
     void build(PanelSetup setup) {

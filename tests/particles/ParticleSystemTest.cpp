@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
 #include "tests/storage/LogCapture.h"
+#include "tests/support/BlankApp.h"
 
 using eng::ParticleSystemQuad;
 
@@ -22,7 +22,7 @@ protected:
         eng::desktop::HostOptions options;
         options.resourcesDir = ENG_TEST_DATA_DIR;
         host = std::make_unique<eng::desktop::Host>(options);
-        ASSERT_TRUE(host->start(new eng::desktop::BlankApp()));
+        ASSERT_TRUE(host->start(new test_support::BlankApp()));
         host->step();
         log = std::make_unique<LogCapture>();
     }

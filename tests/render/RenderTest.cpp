@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 using namespace eng;
 
@@ -91,7 +91,7 @@ protected:
         desktop::HostOptions options;
         options.dataDir = dataDir.string();
         host = std::make_unique<desktop::Host>(options);
-        ASSERT_TRUE(host->start(new desktop::BlankApp));
+        ASSERT_TRUE(host->start(new test_support::BlankApp));
         host->step(1);
         setLogSink([this](const std::string& line) { logLines.push_back(line); });
         setLogQuiet(true);
@@ -629,7 +629,8 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
         r.addQuad(parked, a.get(), BlendFunc::ALPHA_PREMULTIPLIED);
         r.render();
     };
-    for (int i = 0; i < 6; ++i) frame();  // the queues and every buffer of the executor's ring reach their size
+    for (int i = 0; i < 6; ++i)
+        frame();  // the queues and every buffer of the executor's ring reach their size
     g_allocations = 0;
     g_countAllocations = true;
     for (int i = 0; i < 10; ++i) frame();

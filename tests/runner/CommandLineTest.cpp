@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/storage/TempDir.h"
+#include "tests/support/ScratchDir.h"
 
 extern char** environ;
 
@@ -64,7 +64,7 @@ Child start(const std::string& exe, const std::vector<std::string>& args, const 
 }
 
 TEST(CommandLine, BadCountsAndSeedsAreRefusedBeforeTheRunStarts) {
-    TempDir dir;
+    test_support::ScratchDir dir;
     const std::vector<std::vector<std::string>> cases = {
         {"--monkey", "-1"},  {"--monkey", "0"},
         {"--monkey", "1e3"}, {"--monkey", "99999999999999999999"},
@@ -73,8 +73,8 @@ TEST(CommandLine, BadCountsAndSeedsAreRefusedBeforeTheRunStarts) {
     };
     for (std::vector<std::string> args : cases) {
         const std::string shown = args[0] + " '" + args[1] + "'";
-        args.insert(args.end(), {"--headless", "--data-dir", dir.path + "data"});
-        Child child = start(RUNNER_SAMPLE, args, dir.path + "err.txt");
+        args.insert(args.end(), {"--headless", "--data-dir", dir.path() + "data"});
+        Child child = start(RUNNER_SAMPLE, args, dir.path() + "err.txt");
         EXPECT_EQ(child.wait(60), 2) << shown;
         EXPECT_NE(child.errors().find("korvalin: " + args[0] + " needs"), std::string::npos)
             << shown << ": " << child.errors();
@@ -100,26 +100,26 @@ bool storeHolds(const std::string& file, const char* key, int value) {
 // timeout, Ctrl-C and a cancelled CI job: the game stops at the next frame, its store closed as after
 // a normal run, and the exit status tells the signal. The script and the monkey both stop.
 TEST(CommandLine, SigtermAndSigintEndAHeadlessRunCleanly) {
-    TempDir dir;
-    std::ofstream(dir.path + "ready.txt") << "dump " << dir.path << "ready.json\n";
-    std::ofstream(dir.path + "long.txt") << "include ready.txt\nwait 86400\n";
+    test_support::ScratchDir dir;
+    std::ofstream(dir.path() + "ready.txt") << "dump " << dir.path() << "ready.json\n";
+    std::ofstream(dir.path() + "long.txt") << "include ready.txt\nwait 86400\n";
     struct Case {
         int signal;
         std::vector<std::string> run;
     };
     int n = 0;
-    for (const Case& c : {Case{SIGTERM, {"--script", dir.path + "long.txt"}},
-                          Case{SIGINT, {"--script", dir.path + "long.txt"}},
-                          Case{SIGTERM, {"--script", dir.path + "ready.txt", "--monkey", "100000000"}}}) {
+    for (const Case& c : {Case{SIGTERM, {"--script", dir.path() + "long.txt"}},
+                          Case{SIGINT, {"--script", dir.path() + "long.txt"}},
+                          Case{SIGTERM, {"--script", dir.path() + "ready.txt", "--monkey", "100000000"}}}) {
         SCOPED_TRACE(c.run.back());
-        const std::string data = dir.path + "data-" + std::to_string(++n);
-        std::filesystem::remove(dir.path + "ready.json");
+        const std::string data = dir.path() + "data-" + std::to_string(++n);
+        std::filesystem::remove(dir.path() + "ready.json");
         std::vector<std::string> args = c.run;
         args.insert(args.end(), {"--headless", "--size", "96x128", "--data-dir", data});
-        Child child = start(KORVALIN, args, dir.path + "err.txt");
-        for (int tenth = 0; tenth < 1200 && !std::filesystem::exists(dir.path + "ready.json"); ++tenth)
+        Child child = start(KORVALIN, args, dir.path() + "err.txt");
+        for (int tenth = 0; tenth < 1200 && !std::filesystem::exists(dir.path() + "ready.json"); ++tenth)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(std::filesystem::exists(dir.path + "ready.json")) << child.errors();
+        ASSERT_TRUE(std::filesystem::exists(dir.path() + "ready.json")) << child.errors();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::kill(child.pid, c.signal);
         EXPECT_EQ(child.wait(60), 128 + c.signal) << child.errors();

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "platform/desktop/Host.h"
-#include "platform/desktop/SampleApp.h"
+#include "tests/support/SampleApp.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -30,7 +30,7 @@ protected:
         options.resourcesDir = ENG_RESOURCES_DIR;
         setLogQuiet(true);
         host = std::make_unique<desktop::Host>(options);
-        ASSERT_TRUE(host->start(new desktop::SampleApp));
+        ASSERT_TRUE(host->start(new test_support::SampleApp));
     }
     void TearDown() override {
         host.reset();
@@ -97,7 +97,7 @@ TEST_F(RunnerTest, MoveCarriesSeveralFingersInOneEvent) {
         << error;
     EXPECT_EQ(dump()["state"]["sample_most_fingers_moved"], 2);
     // The sample's one-touch listener holds finger 1, so finger 2 never reaches it.
-    EXPECT_EQ(desktop::SampleApp::taps(), 1);
+    EXPECT_EQ(test_support::SampleApp::taps(), 1);
 }
 
 TEST_F(RunnerTest, SeedStartsTheGamesRandomSourceAgain) {
@@ -151,7 +151,7 @@ TEST_F(RunnerTest, IncludeRunsSharedStepsAndQuitEndsTheRun) {
     write("main.txt", "include steps/two_taps.txt\nquit\ntap 3 3\n");
     std::string error;
     EXPECT_TRUE(host->runScriptFile((dir / "main.txt").string(), &error)) << error;
-    EXPECT_EQ(desktop::SampleApp::taps(), 2) << "the tap after quit never ran";
+    EXPECT_EQ(test_support::SampleApp::taps(), 2) << "the tap after quit never ran";
 }
 
 // A script file is read whole or refused with a message: a folder, an endless device and a file past
@@ -162,7 +162,7 @@ TEST_F(RunnerTest, ScriptFilesAreReadWholeOrRefused) {
     write("huge.txt", "tap 1 1\n" + std::string(2 << 20, '#'));
     std::string error;
     EXPECT_TRUE(host->runScriptFile("marked.txt", &error)) << error;
-    EXPECT_EQ(desktop::SampleApp::taps(), 2);
+    EXPECT_EQ(test_support::SampleApp::taps(), 2);
     const std::pair<const char*, const char*> refused[] = {
         {"folder", "script: 'folder' is a folder, not a script"},
         {"/dev/zero", "script: '/dev/zero' is longer than a script can be (1 MiB)"},
@@ -173,7 +173,7 @@ TEST_F(RunnerTest, ScriptFilesAreReadWholeOrRefused) {
         EXPECT_FALSE(host->runScriptFile(file, &error)) << file;
         EXPECT_EQ(error, message);
     }
-    EXPECT_EQ(desktop::SampleApp::taps(), 2);
+    EXPECT_EQ(test_support::SampleApp::taps(), 2);
 }
 
 TEST_F(RunnerTest, DumpHasTheSceneTreeAndTheGameBesideIt) {

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "platform/desktop/Host.h"
-#include "platform/desktop/SampleApp.h"
+#include "tests/support/SampleApp.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -55,7 +55,7 @@ TEST(WindowInput, SdlEventsReachTheGameAsTouchesKeysAndLifeCycle) {
     options.headless = false;
     options.resourcesDir = ENG_RESOURCES_DIR;
     desktop::Host host(options);
-    ASSERT_TRUE(host.start(new desktop::SampleApp));
+    ASSERT_TRUE(host.start(new test_support::SampleApp));
     GLView* view = Director::getInstance()->getOpenGLView();
     ASSERT_NE(view, nullptr);
 
@@ -65,7 +65,7 @@ TEST(WindowInput, SdlEventsReachTheGameAsTouchesKeysAndLifeCycle) {
     host.step(1);
     push(mouseButton(SDL_MOUSEBUTTONUP, view->worldToView(target)));
     host.step(1);
-    EXPECT_EQ(desktop::SampleApp::taps(), 1);
+    EXPECT_EQ(test_support::SampleApp::taps(), 1);
     json d = json::parse(host.dumpJson());
     EXPECT_NEAR((*findTag(d["scene"], 30))["x"].get<double>(), 200, 2.0);
     EXPECT_NEAR((*findTag(d["scene"], 30))["y"].get<double>(), 300, 2.0);
@@ -81,7 +81,7 @@ TEST(WindowInput, SdlEventsReachTheGameAsTouchesKeysAndLifeCycle) {
     finger.type = SDL_FINGERUP;
     push(finger);
     host.step(1);
-    EXPECT_EQ(desktop::SampleApp::taps(), 2);
+    EXPECT_EQ(test_support::SampleApp::taps(), 2);
     d = json::parse(host.dumpJson());
     EXPECT_NEAR((*findTag(d["scene"], 30))["x"].get<double>(), 384, 2.0);
 

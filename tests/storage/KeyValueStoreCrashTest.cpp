@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <random>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ bool integrityOk(const std::string& file) {
 }  // namespace
 
 TEST(KeyValueStoreCrash, KilledWritersLeaveTheLastCompletedFlush) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     std::mt19937 random(20261230);
     int lastReported = 0;
 
@@ -110,6 +110,6 @@ TEST(KeyValueStoreCrash, KilledWritersLeaveTheLastCompletedFlush) {
         for (int key = 1; key < kKeys; ++key) ASSERT_EQ(roundOf(store, key), round) << "key " << key;
         lastReported = round;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
 }

@@ -10,9 +10,9 @@
 
 #include "FaultVfs.h"
 #include "LogCapture.h"
-#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/ScratchDir.h"
 
 using eng::KeyValueStore;
 
@@ -41,8 +41,8 @@ void expectEveryType(KeyValueStore& store) {
 }  // namespace
 
 TEST(KeyValueStore, EveryTypeRoundTripsInMemoryAndAcrossReopening) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     {
         KeyValueStore store(file);
         writeEveryType(store);
@@ -58,8 +58,8 @@ TEST(KeyValueStore, EveryTypeRoundTripsInMemoryAndAcrossReopening) {
 }
 
 TEST(KeyValueStore, MissingKeysAndOtherTypesGiveTheDefault) {
-    TempDir dir;
-    KeyValueStore store(dir.path + "store.sqlite");
+    test_support::ScratchDir dir;
+    KeyValueStore store(dir.path() + "store.sqlite");
     EXPECT_EQ(store.getIntegerForKey("absent", 7), 7);
     EXPECT_EQ(store.getStringForKey("absent", "x"), "x");
 
@@ -73,8 +73,8 @@ TEST(KeyValueStore, MissingKeysAndOtherTypesGiveTheDefault) {
 }
 
 TEST(KeyValueStore, OnlyFlushedValuesSurviveAndTheLastSetWins) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     {
         KeyValueStore store(file);
         store.setIntegerForKey("a", 1);
@@ -91,8 +91,8 @@ TEST(KeyValueStore, OnlyFlushedValuesSurviveAndTheLastSetWins) {
 // Start-up sets the same keys to the same values on every launch, each followed by a flush: those
 // flushes must leave the file untouched (every commit costs the storage several syncs).
 TEST(KeyValueStore, SettingTheStoredValueAgainCommitsNothing) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     const auto bytes = [&file] {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -124,8 +124,8 @@ TEST(KeyValueStore, SettingTheStoredValueAgainCommitsNothing) {
 }
 
 TEST(KeyValueStore, ADamagedFileIsMovedAsideAndReplaced) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     const std::string garbage(4096, '\x5a');
     std::ofstream(file, std::ios::binary) << garbage;
 
@@ -140,7 +140,7 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideAndReplaced) {
     EXPECT_EQ(log.lines.front().rfind("STORE: ", 0), 0u);
 
     std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         if (entry.path().filename().string().rfind("store.sqlite.damaged-", 0) == 0)
             aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
@@ -196,8 +196,8 @@ struct OtherOpener {
 // A store another process holds is waited for, and when the lock outlasts the wait it is left where it
 // is: the game goes on and its flushes land once the file is free, beside the other side's commit.
 TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     flushOne(file, "a", 1);
     LogCapture log;
     {
@@ -224,14 +224,14 @@ TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
     KeyValueStore reopened(file);
     EXPECT_EQ(reopened.getIntegerForKey("a"), 2);
     EXPECT_EQ(reopened.getIntegerForKey("java"), 9);
-    EXPECT_EQ(damagedFiles(dir.path), std::vector<std::string>{});
+    EXPECT_EQ(damagedFiles(dir.path()), std::vector<std::string>{});
 }
 
 // A commit that fails (another opener still reading, so the write lock never comes) keeps the keys it
 // could not write: the next flush writes them.
 TEST(KeyValueStore, AFailedCommitKeepsItsKeysForTheNextFlush) {
-    TempDir dir;
-    const std::string file = dir.path + "store.sqlite";
+    test_support::ScratchDir dir;
+    const std::string file = dir.path() + "store.sqlite";
     flushOne(file, "a", 1);
     LogCapture log;
     KeyValueStore store(file);
@@ -264,8 +264,8 @@ TEST(KeyValueStore, AnUnopenableFileOrAFullDiskNeverMovesTheStoreAside) {
          {Case{"cannot open", true, &FaultVfs::failOpen}, Case{"disk full", false, &FaultVfs::diskFull},
           Case{"disk full", true, &FaultVfs::diskFull}}) {
         SCOPED_TRACE(std::string(c.fault) + (c.existing ? ", an existing store" : ", a new store"));
-        TempDir dir;
-        const std::string file = dir.path + "store.sqlite";
+        test_support::ScratchDir dir;
+        const std::string file = dir.path() + "store.sqlite";
         if (c.existing) flushOne(file, "kept", 7);
         LogCapture log;
         FaultVfs vfs;
@@ -281,7 +281,7 @@ TEST(KeyValueStore, AnUnopenableFileOrAFullDiskNeverMovesTheStoreAside) {
         vfs.*c.flag = false;
         EXPECT_TRUE(store.flush());
         EXPECT_EQ(store.getIntegerForKey("kept", -1), c.existing ? 7 : -1);
-        EXPECT_EQ(damagedFiles(dir.path), std::vector<std::string>{});
+        EXPECT_EQ(damagedFiles(dir.path()), std::vector<std::string>{});
         KeyValueStore reopened(file);
         EXPECT_EQ(reopened.getIntegerForKey("new"), 5);
         EXPECT_EQ(reopened.getIntegerForKey("kept", -1), c.existing ? 7 : -1);

@@ -1,5 +1,6 @@
 #include "tests/support/DumpQuery.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace test_support {

@@ -1,6 +1,7 @@
 #include "tests/support/GameHost.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace test_support {
 
@@ -14,6 +15,14 @@ eng::desktop::HostOptions hostOptions(const std::string& dataDir) {
                                            : std::filesystem::path(dataDir);
     o.picturesDir = (data / "Pictures").string();
     return o;
+}
+
+nlohmann::json GameHost::dump() const {
+    return nlohmann::json::parse(dumpJson());
+}
+
+nlohmann::json GameTest::dump() const {
+    return host.dump();
 }
 
 std::string GameHost::screenClass() const {

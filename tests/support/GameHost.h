@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/desktop/Host.h"
@@ -22,7 +22,7 @@ public:
     /// Starts the game's AppDelegate (the splash first, then the main screen).
     bool startGame();
 
-    nlohmann::json dump() const { return nlohmann::json::parse(dumpJson()); }
+    nlohmann::json dump() const;
     /// The class of the running screen layer, "" if there is none.
     std::string screenClass() const;
 
@@ -41,7 +41,7 @@ protected:
         waitForScreen("MainScreen");
     }
 
-    nlohmann::json dump() const { return host.dump(); }
+    nlohmann::json dump() const;
     void script(const std::string& text) { ASSERT_TRUE(host.script(text)); }
     void waitForScreen(const std::string& screen, float seconds = 5) {
         ASSERT_TRUE(host.waitForScreen(screen, seconds));

@@ -9,6 +9,8 @@ namespace test_support {
 
 namespace {
 
+int alive = 0;  // scratch folders that exist now
+
 std::string runningTestName() {
     const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
     std::string name = "test";
@@ -25,14 +27,18 @@ std::string runningTestName() {
 }  // namespace
 
 ScratchDir::ScratchDir() {
+    // A second folder made while the first is alive (a test's own beside its fixture's) gets a number.
+    const std::string number = alive > 0 ? "-" + std::to_string(alive + 1) : "";
+    ++alive;
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("korvalin-" + runningTestName() + "-" + std::to_string(getpid()));
+                     ("korvalin-" + runningTestName() + "-" + std::to_string(getpid()) + number);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     _path = dir.string() + "/";
 }
 
 ScratchDir::~ScratchDir() {
+    --alive;
     std::error_code ignored;
     std::filesystem::remove_all(_path, ignored);
 }

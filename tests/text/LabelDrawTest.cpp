@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 TEST(LabelDraw, EachLabelIsOneBatchOfItsGlyphs) {
     eng::desktop::HostOptions options;
     eng::desktop::Host host(options);
-    ASSERT_TRUE(host.start(new eng::desktop::BlankApp()));
+    ASSERT_TRUE(host.start(new test_support::BlankApp()));
     host.step(2);  // the first scene runs from the second frame
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     scene->addChild(eng::LayerColor::create(eng::Color4B::BLACK), -1);

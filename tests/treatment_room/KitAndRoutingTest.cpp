@@ -1,5 +1,7 @@
 // The kit's bunches, taking tools out and putting them back, the back button, and the booking of a
 // finished job.
+#include <nlohmann/json.hpp>
+
 #include "RoomFixture.h"
 #include "game/cast/CompletionBoard.h"
 #include "game/ui/MenuPanel.h"

@@ -1,4 +1,6 @@
 // The tools' edge cases that can hide a real fault, one tool group after another.
+#include <nlohmann/json.hpp>
+
 #include "ToolFixture.h"
 #include "game/treatment_room/BandagePicker.h"
 

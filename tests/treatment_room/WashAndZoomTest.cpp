@@ -1,5 +1,7 @@
 // The first view: the shower washes the clay off, the towel dries twenty drops, the zoom button
 // zooms the leg layer onto the toe.
+#include <nlohmann/json.hpp>
+
 #include "RoomFixture.h"
 #include "game/ui/MenuPanel.h"
 

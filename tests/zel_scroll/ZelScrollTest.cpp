@@ -8,7 +8,7 @@
 #include "game/ui/ZelImage.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
-#include "platform/desktop/BlankApp.h"
+#include "tests/support/BlankApp.h"
 #include "tests/support/GameHost.h"
 
 using namespace eng;
@@ -35,7 +35,7 @@ class ZelScrollTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         host = new desktop::Host(test_support::hostOptions());
-        ASSERT_TRUE(host->start(new desktop::BlankApp));
+        ASSERT_TRUE(host->start(new test_support::BlankApp));
         host->step();
     }
     static void TearDownTestSuite() {

@@ -3,7 +3,7 @@
 // 2. Key-value store flush latency: median and 99th percentile over 1000 flushes of two keys, in a
 //    folder on the disk the game would write to (the working directory by default).
 //
-//   engine_two_bench [STORE_FOLDER [SCREENSHOT.png]]   (the screenshot shows the steady scene)
+//   first_frame_and_flush_bench [STORE_FOLDER [SCREENSHOT.png]]   (the screenshot shows the steady scene)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "platform/desktop/BlankApp.h"
 #include "platform/desktop/Host.h"
+#include "tests/support/BlankApp.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;
@@ -65,7 +65,7 @@ void firstFrameBench(const char* screenshot) {
     desktop::HostOptions options;
     options.resourcesDir = ENG_RESOURCES_DIR;
     desktop::Host host(options);
-    if (!host.start(new desktop::BlankApp)) {
+    if (!host.start(new test_support::BlankApp)) {
         std::fprintf(stderr, "bench: the headless host does not start\n");
         std::exit(1);
     }
@@ -115,7 +115,7 @@ void firstFrameBench(const char* screenshot) {
 }
 
 void flushBench(const std::string& folder) {
-    const std::string file = folder + "/engine_two_bench_store.sqlite";
+    const std::string file = folder + "/first_frame_and_flush_bench_store.sqlite";
     std::filesystem::remove(file);
     std::vector<double> ms;
     {

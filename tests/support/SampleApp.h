@@ -1,10 +1,10 @@
-// A small engine sample for the runner while no game is linked (and for the runner's own tests): a
-// background, a few sprites, one that moves, and one that jumps to every tap.
+// A small engine sample for the runner's own tests: a background, a few sprites, one that moves, and
+// one that jumps to every tap.
 #pragma once
 
 #include "engine/core/Application.h"
 
-namespace eng::desktop {
+namespace test_support {
 
 class SampleApp : public eng::Application {
 public:
@@ -16,4 +16,4 @@ public:
     static int taps();
 };
 
-}  // namespace eng::desktop
+}  // namespace test_support

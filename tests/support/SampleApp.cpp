@@ -1,10 +1,12 @@
-#include "platform/desktop/SampleApp.h"
+#include "tests/support/SampleApp.h"
 
 #include <algorithm>
 
 #include "engine/Engine.h"
 
-namespace eng::desktop {
+namespace test_support {
+
+using namespace eng;
 
 namespace {
 int g_taps = 0;
@@ -108,4 +110,4 @@ int SampleApp::taps() {
     return g_taps;
 }
 
-}  // namespace eng::desktop
+}  // namespace test_support

@@ -2,7 +2,7 @@
 // orientation (768 × 1024, or 1024 × 768 when it is wider than high) and an empty running scene.
 //
 //     eng::desktop::Host host(options);
-//     host.start(new eng::desktop::BlankApp);
+//     host.start(new test_support::BlankApp);
 //     eng::Director::getInstance()->getRunningScene()->addChild(...);
 #pragma once
 
@@ -11,24 +11,24 @@
 #include "engine/core/GLView.h"
 #include "engine/scene/Scene.h"
 
-namespace eng::desktop {
+namespace test_support {
 
 class BlankApp : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        GLView* view = director->getOpenGLView();
+        eng::Director* director = eng::Director::getInstance();
+        eng::GLView* view = director->getOpenGLView();
         if (!view) return false;
-        const Size frame = view->getFrameSize();
+        const eng::Size frame = view->getFrameSize();
         if (frame.width > frame.height)
-            view->setDesignResolutionSize(1024, 768, ResolutionPolicy::EXACT_FIT);
+            view->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
         else
-            view->setDesignResolutionSize(768, 1024, ResolutionPolicy::EXACT_FIT);
-        director->runWithScene(Scene::create());
+            view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::EXACT_FIT);
+        director->runWithScene(eng::Scene::create());
         return true;
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
 
-}  // namespace eng::desktop
+}  // namespace test_support
