@@ -1,9 +1,11 @@
 // N sprites over 20 distinct pictures on a 768 × 1024 headless surface, every sprite moving and turning
 // each frame: frames per second and draw calls per frame through our renderer, then the same sprites
-// through SDL_Renderer (SDL2's own 2D renderer, on the same GL driver) so ours reads as a ratio. Also
+// through SDL_Renderer (SDL2's own 2D renderer, on the same GL driver) so ours reads as a ratio. Each
+// count runs in random picture order and added picture by picture; ours and SDL's take turns (ours,
+// SDL's, SDL's, ours, half the frames each) so a drift in the machine's load falls on both alike. Also
 // the cost of a frame full of parked sprites.
 //
-//   render_bench [SPRITES] [FRAMES]
+//   render_bench [SPRITES[,SPRITES...]] [FRAMES]     (default 300,1000,2000,5000 and 200)
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <sched.h>
@@ -164,32 +166,71 @@ Result runSdlRenderer(int count, int frames, bool grouped, const char** name) {
     return {frames / seconds, 0};
 }
 
+struct Pair {
+    Result ours, sdl;
+    const char* sdlName = "?";
+};
+
+// Ours and SDL's in turns, ABBA, over `frames` frames each.
+Pair measure(int count, int frames, bool grouped) {
+    const int half = std::max(1, frames / 2);
+    Pair pair;
+    double oursSeconds = 0, sdlSeconds = 0, drawCalls = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn == 0 || turn == 3) {
+            const Result r = runOurs(count, half, false, grouped);
+            oursSeconds += half / r.fps;
+            drawCalls += r.drawCalls / 2;
+        } else {
+            sdlSeconds += half / runSdlRenderer(count, half, grouped, &pair.sdlName).fps;
+        }
+    }
+    pair.ours = {2 * half / oursSeconds, drawCalls};
+    pair.sdl = {2 * half / sdlSeconds, 0};
+    return pair;
+}
+
+std::vector<int> counts(const char* list) {
+    std::vector<int> out;
+    for (const char* p = list; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        out.push_back(int(std::clamp(n, 1L, 100000L)));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return out.empty() ? std::vector<int>{2000} : out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    const std::vector<int> sprites = counts(argc > 1 ? argv[1] : "300,1000,2000,5000");
+    const int frames = argc > 2 ? std::max(2, std::atoi(argv[2])) : 200;
     setLogQuiet(true);
     const char* lp = std::getenv("LP_NUM_THREADS");
-    std::printf("render bench: %d sprites over %d pictures, 768 x 1024 headless, %d frames\n", count,
+    std::printf("render bench: sprites over %d pictures, 768 x 1024 headless, %d frames each way\n",
                 kPictures, frames);
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
     std::printf("cores: %d usable by this process of %u in the machine (LP_NUM_THREADS=%s)\n", usable,
                 std::thread::hardware_concurrency(), lp ? lp : "unset");
-    for (bool grouped : {false, true}) {
-        std::printf("%s:\n",
-                    grouped ? "sprites added picture by picture" : "sprites in random picture order");
-        const Result ours = runOurs(count, frames, false, grouped);
-        std::printf("  ours:         %8.1f frames/s  %7.1f draw calls/frame\n", ours.fps, ours.drawCalls);
-        const char* name = "?";
-        const Result sdl = runSdlRenderer(count, frames, grouped, &name);
-        std::printf("  SDL_Renderer: %8.1f frames/s  (%s, batching on)\n", sdl.fps, name);
-        std::printf("  ratio ours / SDL_Renderer: %.2f\n", ours.fps / sdl.fps);
-    }
-    const Result parked = runOurs(count, frames, true, false);
-    std::printf("every sprite parked at 10000+:\n  ours:         %8.1f frames/s  %7.1f draw calls/frame\n",
-                parked.fps, parked.drawCalls);
+    std::printf("%7s  %-20s %10s %10s %10s %7s\n", "sprites", "order", "ours fps", "draws", "SDL fps",
+                "ratio");
+    const char* sdlName = "?";
+    for (int count : sprites)
+        for (bool grouped : {false, true}) {
+            const Pair p = measure(count, frames, grouped);
+            sdlName = p.sdlName;
+            std::printf("%7d  %-20s %10.1f %10.1f %10.1f %7.2f\n", count,
+                        grouped ? "picture by picture" : "random pictures", p.ours.fps, p.ours.drawCalls,
+                        p.sdl.fps, p.ours.fps / p.sdl.fps);
+            std::fflush(stdout);
+        }
+    std::printf("SDL_Renderer: %s, batching on; ratio: ours / SDL_Renderer frames per second\n", sdlName);
+    const Result parked = runOurs(sprites.back(), frames, true, false);
+    std::printf("%d sprites all parked at 10000+: ours %.1f frames/s, %.1f draw calls/frame\n",
+                sprites.back(), parked.fps, parked.drawCalls);
     return 0;
 }
