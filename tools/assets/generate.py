@@ -18,17 +18,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-try:
-    import cairo  # noqa: F401
-    import numpy  # noqa: F401
-    from PIL import Image  # noqa: F401
-except ImportError:
-    # The Debian packages install into the system interpreter; a pyenv or venv python on PATH
-    # would not see them, so hand over to the system one.
-    system = "/usr/bin/python3"
-    if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
-        os.execv(system, [system] + sys.argv)
-    sys.exit("generate.py needs python3-cairo, python3-numpy and python3-pil (see README.md)")
+sys.dont_write_bytecode = True  # no cache folders in the source tree
+sys.path.insert(0, os.path.join(ROOT, "tools", "pylib"))
+from system_python import require  # noqa: E402
+
+require("generate.py", ["python3-cairo", "python3-numpy", "python3-pil"], ["cairo", "numpy", "PIL.Image"])
 
 sys.path.insert(0, HERE)
 

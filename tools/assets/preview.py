@@ -12,13 +12,14 @@ import math
 import os
 import sys
 
-try:
-    from PIL import Image
-except ImportError:
-    os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.dont_write_bytecode = True  # no cache folders in the source tree
+sys.path.insert(0, os.path.join(ROOT, "tools", "pylib"))
+from system_python import require  # noqa: E402
+
+require("preview.py", ["python3-pil"], ["PIL.Image"])
+from PIL import Image  # noqa: E402
 RES = os.path.join(ROOT, "resources")
 OUT = os.path.join(ROOT, "build", "assets")
 W, H = 768, 1024

@@ -22,23 +22,19 @@ import shutil
 import subprocess
 import sys
 
-try:
-    from PIL import Image, ImageDraw
-except ImportError:
-    # Debian's python3-pil installs into the system interpreter; a pyenv or venv python on PATH would
-    # not see it, so hand over to the system one.
-    system = "/usr/bin/python3"
-    if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
-        os.execv(system, [system] + sys.argv)
-    sys.exit("gallery.py needs python3-pil (apt-get install python3-pil)")
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PLAYTHROUGH = os.path.join(ROOT, "tests", "playthrough")
 STEPS = os.path.join(PLAYTHROUGH, "steps")
 
+sys.dont_write_bytecode = True  # no cache folders beside the steps and helpers
+sys.path.insert(0, os.path.join(ROOT, "tools", "pylib"))
+from system_python import require  # noqa: E402
+
+require("gallery.py", ["python3-pil"], ["PIL.Image"])
+from PIL import Image, ImageDraw  # noqa: E402
+
 sys.path.insert(0, STEPS)
-sys.dont_write_bytecode = True  # no cache folder beside the steps
 from make_sweeps import (BLUE_GERMS_ON_TOE, GERMS_ON_TOE, INJECTION_TARGET_ON_TOE,  # noqa: E402
                          PUS_ON_TOE, SPLINTERS_ON_TOE)
 
@@ -95,6 +91,11 @@ AFTER_DUMP = {
     ("xray", "xray_out"): ["wait 1.2", "SHOT x-ray hint"],
 }
 
+# The balloon game lost, in a walk of its own (losing ends the visit): the first case's walk to the
+# balloons, then a tap on the balloon of another colour rising in the right-hand lane.
+LOST_AFTER = "finish"
+LOST = ["wait 0.6", "tap 670 40", "wait 0.3", "SHOT you lose", "wait 2.7", "SHOT back at patient selection"]
+
 # Shots of the front screens and the way home are the same for every case: the page shows them once.
 FRONT_STEPS = {"front", "home"}
 
@@ -115,18 +116,28 @@ def read_cases(wanted):
 class Expander:
     """Writes one flat script from the playthrough's entry script, with the gallery's shots in it."""
 
-    def __init__(self, toe):
+    def __init__(self, toe, stop_after=None, then=()):
         self.toe = toe
         self.lines = []
         self.shots = []  # (file name, caption, step)
+        self.stop_after, self.then, self.stopped = stop_after, then, False
 
     def shot(self, caption, step):
         name = "%02d_%s.png" % (len(self.shots) + 1, re.sub(r"[^a-z0-9]+", "_", caption.lower()).strip("_"))
         self.shots.append((name, caption, step))
         self.lines.append(f"shot out/gallery/{name}")
 
+    def extra(self, lines, step):
+        for line in lines:
+            if line.startswith("SHOT "):
+                self.shot(line[5:], step)
+            else:
+                self.lines.append(line)
+
     def expand(self, path):
         step = os.path.splitext(os.path.basename(path))[0]
+        if self.stopped:
+            return
         in_use = IN_USE[step](self.toe) if step in IN_USE else None
         countdown = None
         with open(path, encoding="utf-8") as f:
@@ -135,6 +146,8 @@ class Expander:
             words = line.split("#", 1)[0].split()
             if words[:1] == ["include"]:
                 self.expand(os.path.join(os.path.dirname(path), words[1]))
+                if self.stopped:
+                    return
                 continue
             if not words:
                 continue
@@ -162,25 +175,25 @@ class Expander:
             if words[0] == "dump":
                 dumped = os.path.splitext(os.path.basename(words[1]))[0]
                 self.shot(dumped.replace("_", " "), step)
-                for extra in AFTER_DUMP.get((step, dumped), AFTER_DUMP.get(step, [])):
-                    if extra.startswith("SHOT "):
-                        self.shot(extra[5:], step)
-                    else:
-                        self.lines.append(extra)
+                self.extra(AFTER_DUMP.get((step, dumped), AFTER_DUMP.get(step, [])), step)
             elif words[0] == "shot":
                 self.lines.pop()  # the playthrough's own shot, named in the gallery's order
                 caption = os.path.splitext(os.path.basename(words[1]))[0].replace("_", " ")
-                if not (self.shots and self.shots[-1][1] == caption and self.lines[-1].startswith("shot ")):
+                # A shot the step's dump already took (the playthrough shoots what it dumps).
+                if not any(c == caption and s == step for _, c, s in self.shots):
                     self.shot(caption, step)
+        if step == self.stop_after:
+            self.extra(self.then, step)
+            self.stopped = True
 
 
 def play(case, exe, out_dir, size):
-    name = "patient%d_toe%d" % (case["patient"], case["toe"])
+    name = "patient%d_toe%d%s" % (case["patient"], case["toe"], "_lost" if case.get("lost") else "")
     run_dir = os.path.join(out_dir, name)
     shutil.rmtree(run_dir, ignore_errors=True)
     os.makedirs(os.path.join(run_dir, "out", "gallery"))
     entry = os.path.join(PLAYTHROUGH, "%s_visit_patient%d.txt" % (case["visit"], case["patient"]))
-    expander = Expander(case["toe"])
+    expander = Expander(case["toe"], LOST_AFTER, LOST) if case.get("lost") else Expander(case["toe"])
     expander.expand(entry)
     script = os.path.join(run_dir, "gallery_script.txt")
     with open(script, "w", encoding="utf-8") as f:
@@ -200,6 +213,8 @@ def play(case, exe, out_dir, size):
     for file in sorted(os.listdir(kept)) if os.path.isdir(kept) else []:
         shots.append((os.path.join(name, "data", "Pictures", "Korvalin", file), "picture the child kept", "studio"))
     shots = [s for s in shots if os.path.exists(os.path.join(out_dir, s[0]))]
+    if case.get("lost"):
+        shots = [s for s in shots if s[2] == LOST_AFTER]  # the rest is the first case's walk again
     return name, status, shots
 
 
@@ -263,8 +278,10 @@ def main():
     if not cases:
         sys.exit("no case matches %s (cases are PATIENT:TOE, from tests/playthrough/cases.txt)" % args.cases)
     os.makedirs(args.out, exist_ok=True)
+    walks = [dict(cases[0], lost=True)] + cases
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(lambda c: play(c, exe, args.out, args.size), cases))
+        results = list(pool.map(lambda c: play(c, exe, args.out, args.size), walks))
+    results = results[1:] + results[:1]  # the lost game, started first, is shown last
     sheets = 0
     for name, status, shots in results:
         sheets += contact_sheet(args.out, shots, os.path.join(args.out, name + ".png"))
