@@ -55,7 +55,8 @@ protected:
         int inside = 0, outside = 0;
     };
     /// Pixels that changed between two shots around a cast, inside and outside its outline (the soft
-    /// edge, whose shadow the bake lightens, does not count).
+    /// edge does not count). A stroke of paint changes a pixel by well over 90; the bake, drawing the
+    /// cast again, may lighten a pixel or two of its grey outline by up to about 60.
     Paint paintAround(const Sprite* cast, const Image* before, const Image* after, float margin) {
         Paint paint;
         const Rect box = screenBox(cast);
@@ -64,7 +65,7 @@ protected:
                 const Vec2 p(x + 0.5f, y + 0.5f);
                 const Color4B a = pixelAtPoint(before, p), b = pixelAtPoint(after, p);
                 const int change = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-                if (change < 60) continue;
+                if (change < 90) continue;
                 const Side where = side(cast, p);
                 if (where == Side::Inside) ++paint.inside;
                 if (where == Side::Outside) ++paint.outside;

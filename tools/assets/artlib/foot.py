@@ -484,7 +484,10 @@ def cast_picture(i, thumb=False):
     ctx.rotate(t.angle_px() if not thumb else 0)
     L = half
     body = D.p_capsule(0, L - rad * 0.9, 0, -L + rad, rad * 0.98, rad)
-    D.shadow(ctx, body, 3, 6, 0.25, 6)
+    if thumb:
+        # Only the button casts a shadow: the cast on the toe is also the designer's paint mask,
+        # and a shadow's faint pixels would let the paint run past the cast's outline.
+        D.shadow(ctx, body, 3, 6, 0.25, 6)
     D.grad_fill(ctx, body, (0.98, 0.97, 0.94), top=(1, 1, 1), bottom=(0.88, 0.87, 0.84))
     ctx.save()
     body(ctx)
