@@ -180,6 +180,15 @@ public:
     void update(float t) override;
 };
 
+/// Lays a sprite target one to one (Sprite::layOneToOne) when stepped: after the moves that bring it
+/// to rest. Nothing for other nodes.
+class LayOneToOne : public ActionInstant {
+public:
+    static LayOneToOne* create();
+    LayOneToOne* clone() const override;
+    void update(float t) override;
+};
+
 /// The argument list of Sequence::create and Spawn::create (actions, maybe a trailing null; the
 /// groups' createWithVector stops at the first null entry).
 template <class... A>

@@ -1,6 +1,7 @@
-// The actions that happen at once: show, hide, call-backs, removal.
+// The actions that happen at once: show, hide, call-backs, removal, laying a sprite one to one.
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 
@@ -56,6 +57,16 @@ RemoveSelf* RemoveSelf::clone() const {
 }
 void RemoveSelf::update(float) {
     if (_target) _target->removeFromParentAndCleanup(true);
+}
+
+LayOneToOne* LayOneToOne::create() {
+    return autoreleased(new LayOneToOne());
+}
+LayOneToOne* LayOneToOne::clone() const {
+    return create();
+}
+void LayOneToOne::update(float) {
+    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->layOneToOne();
 }
 
 }  // namespace eng

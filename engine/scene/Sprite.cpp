@@ -29,6 +29,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
 }
 
 Sprite::~Sprite() {
+    dropOneToOne();
     if (_texture) _texture->release();
 }
 
@@ -81,6 +82,7 @@ std::string Sprite::getPictureName() const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_texture) return;
+    if (_oneToOne.picture && drawOneToOne(renderer, transform)) return;
     // The picture rectangle is in texture pixels from the top left (pictures are stored top row first).
     const float texW = float(_texture->getPixelsWide()), texH = float(_texture->getPixelsHigh());
     if (texW <= 0 || texH <= 0 || _rect.size.width <= 0 || _rect.size.height <= 0) return;

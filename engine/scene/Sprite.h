@@ -45,12 +45,40 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
+    /// A sprite that stays where it is at a scale other than one texel a pixel (or off the pixel grid)
+    /// is sampled linearly over every pixel it covers, every frame. This draws it once, as it stands
+    /// now, into a picture of the screen pixels it covers, and lays that picture texel for texel
+    /// (sampled nearest) for as long as it is drawn there with the same picture; colour and opacity
+    /// still apply. The pixels differ by rounding at most. Once it has been drawn elsewhere for half a
+    /// second of frames it is drawn as before and the picture is let go. False where nothing is
+    /// gained or the result would differ: already one to one, turned, another blend, off the screen,
+    /// or screen points that are not pixels.
+    bool layOneToOne();
+    bool isLaidOneToOne() const { return _oneToOne.picture != nullptr; }
+
 protected:
     Sprite() = default;
     Texture2D* _texture = nullptr;  // retained
     Rect _rect;
     bool _flippedX = false, _flippedY = false;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
+
+private:
+    // What layOneToOne made, and what it is good for.
+    struct OneToOne {
+        Texture2D* picture = nullptr;  // retained; also in the texture cache under `key`
+        std::string key;
+        AffineTransform transform;  // the sprite's drawing transform when it was laid
+        Texture2D* source = nullptr;
+        Rect rect;
+        bool flippedX = false, flippedY = false;
+        Rect box;        // the target pixels it covers
+        int misses = 0;  // draws in a row somewhere else
+    };
+    /// Queues the one-to-one picture when the sprite is drawn where it was laid; false otherwise.
+    bool drawOneToOne(Renderer& renderer, const AffineTransform& transform);
+    void dropOneToOne();
+    OneToOne _oneToOne;
 };
 
 }  // namespace eng

@@ -62,8 +62,10 @@ bool Level_Screen::init() {
         legSprite->setPosition(layout.start.x * sx, layout.start.y * sy);
         legSprite->setScale(0.9f * sx);
         legSprite->setAnchorPoint(layout.anchor);
-        auto* slide =
-            EaseBackOut::create(MoveTo::create(layout.slide, Vec2(layout.rest.x * sx, layout.rest.y * sy)));
+        // At rest, laid one to one: the four scaled legs are nearly half the screen.
+        auto* slide = Sequence::create(
+            EaseBackOut::create(MoveTo::create(layout.slide, Vec2(layout.rest.x * sx, layout.rest.y * sy))),
+            LayOneToOne::create());
         if (i == 0)
             legSprite->runAction(Sequence::create(DelayTime::create(0), slide));
         else

@@ -69,7 +69,7 @@ bool MainScreen::init() {
     leg = Sprite::create("main_screen_leg.png");
     leg->setPosition(337 * sx, -300 * sy);
     leg->setScale(s);
-    leg->runAction(Sequence::create(MoveTo::create(0.8f, Vec2(337 * sx, 300 * sy)),
+    leg->runAction(Sequence::create(MoveTo::create(0.8f, Vec2(337 * sx, 300 * sy)), LayOneToOne::create(),
                                     CallFunc::create([this] { game_name_anim(); })));
     addChild(leg, 0);
 

@@ -53,6 +53,8 @@ void Playarea2::finish_after_cut() {
 void Playarea2::zoom_out_method(float) {
     leg_layer->runAction(ScaleTo::create(1.0f, 1.0f));
     leg_layer->runAction(MoveTo::create(1.0f, at(10, 0.1f)));
+    // At rest off the pixel grid, under the balloons.
+    leg->runAction(Sequence::create(DelayTime::create(1.05f), LayOneToOne::create()));
 }
 
 bool Playarea2::handTouchBegan(const Vec2& point) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -150,6 +151,9 @@ void Design::buildPanels() {
     _stripPanel->setPosition(384.f * _sx, 189.f * _sy);
     _stripPanel->setScale(1.2f * _sx, 1.15f * _sy);
     addChild(_stripPanel);
+    // Stretched across the screen and still: laid one to one once the studio is in.
+    _categoryPanel->runAction(LayOneToOne::create());
+    _stripPanel->runAction(LayOneToOne::create());
 
     _homeButton = ZelImage::imageAdd(this, "Home_More.png", _width - 70.f, _height - 70.f);
     _homeButton->applyScale((_sx + _sy) / 2.f);

@@ -128,6 +128,8 @@ void Playarea1::wc_zoom_view() {
         }
         leg_layer->runAction(
             MoveTo::create(1.0f, leg_layer->getPosition() + at(zoom.zoomShift.x, zoom.zoomShift.y)));
+        // At rest, the magnified leg is most of the screen: sampled nearest from then on.
+        leg->runAction(Sequence::create(DelayTime::create(1.05f), LayOneToOne::create()));
     }
 
     // A second tap on the zoom button during its jelly must not build a second board.

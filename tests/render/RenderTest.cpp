@@ -373,6 +373,74 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
     }
 }
 
+TEST_F(RenderTest, ASpriteLaidOneToOneKeepsItsPixelsUntilItMovesThenDrawsAsBefore) {
+    RefPtr<Texture2D> picture = textureOf(marginedPicture(), 20, 16);
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    scene->addChild(LayerColor::create(Color4B{40, 90, 160, 255}, 768, 1024));
+    // Magnified by its parent and tinted, off the pixel grid: sampled linearly.
+    Node* zoom = Node::create();
+    zoom->setScale(5.7f);
+    zoom->setPosition(13.3f, 20.6f);
+    scene->addChild(zoom);
+    Sprite* sprite = Sprite::createWithTexture(picture.get());
+    sprite->setPosition(40.25f, 50.5f);
+    sprite->setColor(Color3B{255, 200, 100});
+    sprite->setOpacity(230);
+    zoom->addChild(sprite);
+    const auto frame = [&] {
+        director->renderFrame();
+        return renderer().readScreenPixels(nullptr, nullptr);
+    };
+    const std::vector<uint8_t> linear = frame();
+    const size_t cached = TextureCache::getInstance().count();
+
+    ASSERT_TRUE(sprite->layOneToOne());
+    EXPECT_EQ(TextureCache::getInstance().count(), cached + 1);
+    const std::vector<uint8_t> laid = frame();
+    ASSERT_EQ(laid.size(), linear.size());
+    int worst = 0;
+    for (size_t k = 0; k < laid.size(); ++k) worst = std::max(worst, std::abs(laid[k] - linear[k]));
+    EXPECT_LE(worst, 1) << "rounding only";
+    sprite->setVisible(false);
+    EXPECT_NE(frame(), laid) << "the sprite is drawn";
+    sprite->setVisible(true);
+    sprite->setOpacity(120);  // colour and opacity still apply
+    const std::vector<uint8_t> faded = frame();
+    sprite->setOpacity(230);
+    EXPECT_NE(faded, laid);
+
+    // Moved, it draws as before; after half a second elsewhere the picture is let go.
+    zoom->setPosition(14.1f, 20.6f);
+    const std::vector<uint8_t> moved = frame();
+    EXPECT_NE(moved, laid);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FALSE(sprite->isLaidOneToOne());
+    EXPECT_EQ(TextureCache::getInstance().count(), cached);
+    EXPECT_EQ(frame(), moved);
+
+    // Nothing is made where nothing would be gained or the pixels would change.
+    struct Refusal {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Refusal refusals[] = {
+        {"already one to one",
+         [&] { zoom->setScale(1), zoom->setPosition(0, 0), sprite->setPosition(50, 60); }},
+        {"turned", [&] { zoom->setScale(2), zoom->setRotation(30); }},
+        {"another blend", [&] { sprite->setBlendFunc(BlendFunc::ADDITIVE); }},
+        {"off the screen", [&] { zoom->setPosition(5000, 0); }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        zoom->setScale(5.7f), zoom->setRotation(0), zoom->setPosition(13.3f, 20.6f);
+        sprite->setPosition(40.25f, 50.5f), sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+        r.set();
+        EXPECT_FALSE(sprite->layOneToOne());
+        EXPECT_FALSE(sprite->isLaidOneToOne());
+    }
+}
+
 TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
     RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255})), blue(solidTexture({0, 0, 255, 255})),
         green(solidTexture({0, 128, 0, 128}));
