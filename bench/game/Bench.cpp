@@ -2,12 +2,16 @@
 
 #include <GLES2/gl2.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "game/AppDelegate.h"
 #include "platform/desktop/Host.h"
 
 using namespace eng;
@@ -16,6 +20,14 @@ namespace bench {
 
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double timed(const std::function<void()>& what) {
+    const auto t = Clock::now();
+    what();
+    Director::getInstance()->getRenderer()->render();
+    glFinish();
+    return msSince(t);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -33,6 +45,34 @@ std::string screenName() {
 Vec2 worldCentre(const Node* node) {
     const Size size = node->getContentSize();
     return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+Node* screenLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
+GameRun::GameRun(const std::string& name)
+    : _folder(std::filesystem::temp_directory_path() /
+              ("korvalin-" + name + "-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(_folder);
+    std::filesystem::create_directories(_folder);
+    FileUtils::getInstance().setSearchPaths({BENCH_RESOURCES_DIR});
+    desktop::HostOptions options;
+    options.dataDir = _folder.string();
+    _host = std::make_unique<desktop::Host>(options);
+}
+
+GameRun::~GameRun() {
+    _host.reset();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(_folder);
+}
+
+bool GameRun::start() {
+    if (!_host->start(new AppDelegate)) return false;
+    std::filesystem::current_path(_folder);
+    return true;
 }
 
 Bench::Bench(desktop::Host& host, int frames, std::string stepsDir)

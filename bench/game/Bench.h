@@ -1,10 +1,13 @@
-// The game benchmark's stopwatch: frames through the host, each waited for on the driver (glFinish),
-// rows of frame times with the renderer's counters, single move events timed with their stamps, the
-// playthrough's step files, and the fill-rate reference the rows are compared with.
+// The game benchmarks' stopwatch: the game started headless in a scratch folder of its own, frames
+// through the host, each waited for on the driver (glFinish), rows of frame times with the renderer's
+// counters, single move events timed with their stamps, the playthrough's step files, and the
+// fill-rate reference the rows are compared with.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,38 @@ using Clock = std::chrono::steady_clock;
 constexpr double kScreenPixels = 768.0 * 1024.0;
 
 double msSince(Clock::time_point t);
+/// The time `what` takes with the drawing it queued, waited for on the driver.
+double timed(const std::function<void()>& what);
 /// The value at fraction p (0..1) of the sorted values.
 double percentile(std::vector<double> v, double p);
 /// The class name of the running scene's first child (the screen's layer), or "(none)".
 std::string screenName();
 /// The centre of a node's content in world (design) points.
 eng::Vec2 worldCentre(const eng::Node* node);
+/// The running scene's first child (the screen's layer) when it is a `Screen`, or null.
+eng::Node* screenLayer();
+template <class Screen>
+Screen* runningScreen() {
+    return dynamic_cast<Screen*>(screenLayer());
+}
+
+/// The game headless on the source tree's pictures, its data in a scratch folder of its own that is
+/// also the working folder (the step files write their dumps there), removed at the end.
+class GameRun {
+public:
+    /// The folder is "korvalin-<name>-<process id>" in the temporary folder.
+    explicit GameRun(const std::string& name);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    /// Starts the game (the splash's first frame is drawn); false when it cannot.
+    bool start();
+    eng::desktop::Host& host() { return *_host; }
+
+private:
+    std::filesystem::path _folder;
+    std::unique_ptr<eng::desktop::Host> _host;
+};
 
 struct Row {
     std::string name;

@@ -18,14 +18,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/game/Bench.h"
 #include "engine/Engine.h"
-#include "game/AppDelegate.h"
 #include "game/second_room/Playarea2.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelScroll.h"
@@ -61,13 +59,6 @@ double msBeforeMain() {
     if (fields.size() < 20) return 0;
     const double started = std::stod(fields[19]) / double(sysconf(_SC_CLK_TCK));
     return std::max(0.0, (up - started) * 1000.0 - msSince(kMainEntered));
-}
-
-template <class Screen>
-Screen* runningScreen() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Screen*>(scene->getChildren().front());
 }
 
 /// The steps up to `last` (included or not), taken off the front of the list; when `last` is not
@@ -301,16 +292,9 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
     const double beforeMain = msBeforeMain();
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / ("korvalin-bench-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    FileUtils::getInstance().setSearchPaths({BENCH_RESOURCES_DIR});
-
-    desktop::HostOptions options;
-    options.dataDir = dataDir;
-    desktop::Host host(options);
-    if (!host.start(new AppDelegate)) return 1;  // the splash's first frame is drawn here
+    GameRun game("bench");
+    desktop::Host& host = game.host();
+    if (!game.start()) return 1;  // the splash's first frame is drawn here
     glFinish();
     const double splashMs = msSince(kMainEntered);
     const double startedKb = double(desktop::residentKb());
@@ -318,8 +302,6 @@ int main(int argc, char** argv) {
     for (int guard = 0; screenName() != "MainScreen" && guard < 600; ++guard) bench.frame();
     bench.frame();
     const double mainMs = msSince(kMainEntered);
-    // The steps' dumps go to the run's own folder.
-    std::filesystem::current_path(dataDir);
 
     // Busy moments, in playing order.
     bench.measure("main screen");
@@ -398,7 +380,5 @@ int main(int argc, char** argv) {
         "MB\n",
         peakMb, startedKb / 1024.0, double(desktop::residentKb()) / 1024.0, texturesMb,
         1.5 * texturesMb + 64);
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dataDir);
     return 0;
 }

@@ -6,20 +6,15 @@
 // held against one with none. Each timed event is waited for on the driver (glFinish).
 //
 //   undo_bench     (bench/undo/run.sh runs it pinned to two cores)
-#include <GLES2/gl2.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/game/Bench.h"
 #include "engine/Engine.h"
-#include "game/AppDelegate.h"
 #include "game/studio/Design.h"
 #include "game/ui/ZelScroll.h"
 #include "game/ui/ZelScrollingMenu.h"
@@ -29,26 +24,10 @@ using namespace eng;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::timed;
 
-double timed(const std::function<void()>& what) {
-    const auto t = Clock::now();
-    what();
-    Director::getInstance()->getRenderer()->render();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-Design* runningStudio() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Design*>(scene->getChildren().front());
+double median(const std::vector<double>& v) {
+    return bench::percentile(v, 0.5);
 }
 
 // The i-th stroke: a wave across the picture, each on its own height, a move of about 15 points a frame.
@@ -105,20 +84,13 @@ void print(const char* brush, const Figures& f) {
 }  // namespace
 
 int main() {
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / ("korvalin-undo-bench-" + std::to_string(getpid())))
-            .string();
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    FileUtils::getInstance().setSearchPaths({BENCH_RESOURCES_DIR});
-    desktop::HostOptions options;
-    options.dataDir = dataDir;
-    desktop::Host host(options);
-    if (!host.start(new AppDelegate)) return 1;
+    bench::GameRun game("undo-bench");
+    desktop::Host& host = game.host();
+    if (!game.start()) return 1;
     host.advance(1.f);
     Director::getInstance()->replaceScene(Design::scene());
     host.advance(1.5f);
-    Design* studio = runningStudio();
+    Design* studio = bench::runningScreen<Design>();
     if (!studio) return 1;
 
     print("the brush it opens with", paintAndTakeBack(host, *studio));
@@ -164,6 +136,5 @@ int main() {
     const double undoClearMs = timed([&] { studio->undoLastStep(); });
     std::printf("a clear of a picture painted all over: %.2f ms (its step holds %.2f MB), its undo %.2f ms\n",
                 clearMs, double(clearBytes) / 1e6, undoClearMs);
-    std::filesystem::remove_all(dataDir);
     return 0;
 }
