@@ -140,11 +140,6 @@ Quad quadPart(const Quad& q, float x0, float y0, float x1, float y1) {
             {{x1, y1}, c, u(x1), v(y1)}};
 }
 
-// With a source that is zero everywhere, these destination factors leave the target as it was.
-bool destinationKeptByClearSource(uint32_t dst) {
-    return dst == blend::ONE || dst == blend::ONE_MINUS_SRC_ALPHA || dst == blend::ONE_MINUS_SRC_COLOR;
-}
-
 }  // namespace
 
 RenderQueue::~RenderQueue() {
@@ -335,7 +330,7 @@ void RenderQueue::add(const Quad* quads, size_t count, Texture2D* texture, const
 void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                         ShaderKind shader) {
     const Target target = currentTarget();
-    const bool keepsDestinationWhenClear = destinationKeptByClearSource(blend.dst);
+    const bool keepsDestinationWhenClear = blend.keepsTargetUnderClearSource();
     if (texture && texture->isFullyTransparent() && keepsDestinationWhenClear) {
         _stats.culled += unsigned(count);
         return;
@@ -349,6 +344,8 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
         (opaqueSource && (blend.src == blend::ONE || blend.src == blend::SRC_ALPHA) &&
          blend.dst == blend::ONE_MINUS_SRC_ALPHA);
 
+    // Pictures in an atlas page are drawn from the page: runs of pictures of one page share a draw.
+    Texture2D* drawn = texture ? texture->drawnTexture() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
         const auto [minX, minY, maxX, maxY] = bounds(q);
@@ -391,11 +388,14 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
         }
         if (target.texture) widenVisible(target, minX, minY, maxX, maxY);
         const double covered = clippedArea(q, target.width, target.height) * target.pixelsPerPoint;
-        const bool nearest = shader == ShaderKind::TextureColor && texture && texture->isLinear() &&
-                             target.unitPixels && texelExact(q, *texture);
+        // A picture set to nearest sampling in a shared page is sampled so for its draws alone.
+        const bool nearest =
+            texture && (texture->isLinear() ? shader == ShaderKind::TextureColor && target.unitPixels &&
+                                                  texelExact(q, *texture)
+                                            : texture->inAtlas());
 
         Command* last = _commands.empty() ? nullptr : &_commands.back();
-        if (last && last->kind == Kind::Draw && last->texture == texture && last->shader == shader &&
+        if (last && last->kind == Kind::Draw && last->texture == drawn && last->shader == shader &&
             last->blending == blending && (!blending || last->blend == blend) && last->nearest == nearest &&
             last->first + last->count == _quads.size()) {
             ++last->count;
@@ -409,11 +409,16 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
             c.first = uint32_t(_quads.size());
             c.count = 1;
             c.covered = covered;
-            c.texture = texture;
-            if (texture) texture->retain();
+            c.texture = drawn;
+            if (drawn) drawn->retain();
             _commands.push_back(c);
         }
         _quads.push_back(q);
+        if (texture && texture->inAtlas()) {
+            Quad& placed = _quads.back();
+            for (V2F_C4B_T2F* v : {&placed.bl, &placed.br, &placed.tl, &placed.tr})
+                texture->toDrawnCoordinates(v->u, v->v);
+        }
         ++_stats.quads;
         _stats.coveredPixels += covered;
     }

@@ -9,15 +9,42 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/gl/GLTexture.h"
 
 namespace eng {
 
 Texture2D::~Texture2D() {
     gl::deleteTexture(_glName);
+    leaveAtlas();
 }
 
-bool Texture2D::initWithImage(Image* image) {
+void Texture2D::leaveAtlas() {
+    if (!_page) return;
+    constexpr int b = AtlasPage::kBorder;
+    static_cast<AtlasPage*>(_page)->vacate(_atlasX - b, _atlasY - b, _width + 2 * b, _height + 2 * b);
+    _page->release();
+    _page = nullptr;
+}
+
+void Texture2D::setAtlasPlace(AtlasPage* page, int x, int y) {
+    page->retain();
+    leaveAtlas();
+    gl::deleteTexture(_glName);
+    _glName = 0;
+    _page = page;
+    _atlasX = x;
+    _atlasY = y;
+}
+
+void Texture2D::toDrawnCoordinates(float& u, float& v) const {
+    if (!_page) return;
+    // Pages are a power of two on a side: the division is exact.
+    u = (float(_atlasX) + u * float(_width)) / float(_page->_width);
+    v = (float(_atlasY) + v * float(_height)) / float(_page->_height);
+}
+
+bool Texture2D::initWithImage(Image* image, TextureAtlas* atlas) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
     const int maxSize = gl::maxTextureSize();
     if (maxSize > 0 && (image->getWidth() > maxSize || image->getHeight() > maxSize)) {
@@ -27,14 +54,18 @@ bool Texture2D::initWithImage(Image* image) {
     }
     if (!image->hasPremultipliedAlpha()) image->premultiplyAlpha();
 
+    leaveAtlas();
     measure(image->getWidth(), image->getHeight(), image->getData().data());
     gl::deleteTexture(_glName);
+    _glName = 0;
+    if (atlas && TextureAtlas::suits(*this) && atlas->place(*this, image->getData().data())) return true;
     _glName = gl::createTexture(_width, _height, image->getData().data());
     return true;
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    leaveAtlas();
     gl::deleteTexture(_glName);
     _width = pixelsWide;
     _height = pixelsHigh;

@@ -12,13 +12,16 @@
 namespace eng {
 
 class Image;
+class AtlasPage;
+class TextureAtlas;
 
 class Texture2D : public Ref {
 public:
     Texture2D() = default;
     ~Texture2D() override;
-    /// Uploads the picture (premultiplying it first if it is not yet).
-    bool initWithImage(Image* image);
+    /// Uploads the picture (premultiplying it first if it is not yet), into a page of the atlas when
+    /// one is given and the picture suits it.
+    bool initWithImage(Image* image, TextureAtlas* atlas = nullptr);
     /// An empty texture for a render target.
     bool initEmpty(int pixelsWide, int pixelsHigh);
     /// Takes the size and the content measures of a premultiplied picture without uploading it (what
@@ -28,6 +31,7 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }
+    /// The GL texture of its own (0 for a picture in an atlas page: draws read the page).
     uint32_t getName() const { return _glName; }
     bool hasPremultipliedAlpha() const { return true; }
     /// Nearest-pixel sampling.
@@ -63,11 +67,30 @@ public:
     const Rect& getVisibleRect() const { return _visibleRect; }
     /// For render targets: the renderer widens it as drawing lands and empties it on a clear.
     void setVisibleRect(const Rect& rect) { _visibleRect = rect; }
-    /// Bytes of texture memory (for the memory benchmark).
-    size_t byteSize() const { return size_t(_width) * size_t(_height) * 4; }
+    /// Bytes of texture memory (for the memory benchmark); a picture in an atlas page holds none of
+    /// its own.
+    size_t byteSize() const { return _page ? 0 : size_t(_width) * size_t(_height) * 4; }
+
+    /// The texture draws of this picture read: its atlas page, or itself.
+    Texture2D* drawnTexture() { return _page ? _page : this; }
+    bool inAtlas() const { return _page != nullptr; }
+    /// Moves a quad's texture coordinates of this picture (0..1 over it) to where it lies in the
+    /// texture draws read.
+    void toDrawnCoordinates(float& u, float& v) const;
+    /// Puts the picture in a page at (x, y), texels from the page's top left, the border outside
+    /// that; the page is kept alive and its room given back when the texture goes.
+    void setAtlasPlace(AtlasPage* page, int x, int y);
+
+protected:
+    /// The size alone, for a texture whose GL side comes later.
+    void setPixelSize(int pixelsWide, int pixelsHigh) {
+        _width = pixelsWide;
+        _height = pixelsHigh;
+    }
 
 private:
     void measureOpaqueRects(const uint8_t* premultiplied);
+    void leaveAtlas();
 
     uint32_t _glName = 0;
     int _width = 0, _height = 0;
@@ -80,6 +103,8 @@ private:
     Color4B _uniformColor;
     Rect _visibleRect;
     std::array<Rect, 3> _opaqueRects;
+    Texture2D* _page = nullptr;  // an AtlasPage
+    int _atlasX = 0, _atlasY = 0;
 };
 
 }  // namespace eng

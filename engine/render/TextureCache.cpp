@@ -60,7 +60,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
             reason = "damaged, too large, or not a PNG or JPEG picture";
         } else {
             texture = new Texture2D();
-            if (!texture->initWithImage(image)) {
+            if (!texture->initWithImage(image, &_atlas)) {
                 texture->release();
                 texture = nullptr;
                 reason = "too large for the GPU";
@@ -81,7 +81,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (!image) return nullptr;
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
+    if (!texture->initWithImage(image, &_atlas)) {
         log("TEXTURE: cannot make a texture for '%s'", key.c_str());
         texture->release();
         return nullptr;
@@ -119,6 +119,7 @@ void TextureCache::removeAllTextures() {
     auto textures = std::move(_textures);
     _textures.clear();
     for (auto& [key, texture] : textures) texture->release();
+    _atlas.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -130,12 +131,13 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    _atlas.dropEmptyPages();
 }
 
 size_t TextureCache::totalBytes() const {
     size_t bytes = 0;
     for (const auto& [key, texture] : _textures) bytes += texture->byteSize();
-    return bytes;
+    return bytes + _atlas.totalBytes();
 }
 
 }  // namespace eng

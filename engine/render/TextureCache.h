@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace eng {
 
@@ -30,10 +31,13 @@ public:
     /// Drops the textures nobody but the cache holds.
     void removeUnusedTextures();
     size_t count() const { return _textures.size(); }
-    /// Bytes of all cached textures.
+    /// Bytes of all cached textures, the atlas pages the small ones share included.
     size_t totalBytes() const;
+    /// Where small pictures are packed (one draw call for a run of sprites of different pictures).
+    const TextureAtlas& atlas() const { return _atlas; }
 
 private:
+    TextureAtlas _atlas;
     std::unordered_map<std::string, Texture2D*> _textures;
 };
 

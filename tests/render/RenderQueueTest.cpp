@@ -9,6 +9,7 @@
 
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureAtlas.h"
 
 using namespace eng;
 
@@ -328,4 +329,81 @@ TEST_F(RenderQueueTest, TargetsNestAndEndingOneNeverBegunQueuesNothing) {
     queue.add(&beyond, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
     EXPECT_EQ(queue.stats().quads, 1u);
     EXPECT_FALSE(queue.popTarget());
+}
+
+TEST_F(RenderQueueTest, PicturesSharingAnAtlasPageShareADrawReadingTheirPlaceInThePage) {
+    auto* page = new AtlasPage();
+    Picture a({200, 0, 0, 200}, 64, 32, true), b({0, 200, 0, 200}, 16, 16, true),
+        own({0, 0, 200, 200}, 64, 64, true);
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(page->reserve(66, 34, &ax, &ay));
+    ASSERT_TRUE(page->reserve(18, 18, &bx, &by));
+    a.texture->setAtlasPlace(page, ax + 1, ay + 1);
+    b.texture->setAtlasPlace(page, bx + 1, by + 1);
+    page->release();  // the pictures keep it
+
+    // a b a, then a picture of its own: two draws, the first from the page.
+    const Quad q = rect(10, 10, 20, 20);
+    for (Texture2D* t : {a.texture, b.texture, a.texture, own.texture})
+        queue.add(&q, 1, t, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const auto d = draws(queue);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].count, 3u);
+    EXPECT_EQ(d[0].texture, page);
+    EXPECT_EQ(d[1].texture, own.texture);
+    // Texture coordinates 0..1 over a picture land on its texels in the page.
+    const float pageW = float(AtlasPage::kWidth), pageH = float(AtlasPage::kHeight);
+    const Quad& first = queue.quads()[0];
+    EXPECT_FLOAT_EQ(first.bl.u * pageW, float(ax + 1));
+    EXPECT_FLOAT_EQ(first.tr.u * pageW, float(ax + 1 + 64));
+    EXPECT_FLOAT_EQ(first.tr.v * pageH, float(ay + 1));
+    EXPECT_FLOAT_EQ(first.bl.v * pageH, float(ay + 1 + 32));
+    EXPECT_FLOAT_EQ(queue.quads()[1].bl.u * pageW, float(bx + 1));
+    EXPECT_FLOAT_EQ(queue.quads()[3].bl.u, 0.f);
+
+    // Texel for texel is judged on the picture's own texels; a picture set to nearest sampling is
+    // sampled so in its own draw (the page stays linear for the others).
+    queue.clearCommands();
+    const Quad exact = rect(10, 10, 64, 32);
+    queue.add(&exact, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    b.texture->setAliasTexParameters();
+    queue.add(&q, 1, b.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.add(&q, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    const auto e = draws(queue);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_TRUE(e[0].nearest);
+    EXPECT_EQ(e[0].count, 2u);
+    EXPECT_FALSE(e[1].nearest);
+    queue.clearCommands();
+    EXPECT_EQ(page->residents(), 2);
+}
+
+TEST(AtlasPage, PicturesGoOnShelvesAndAFreedSlotTakesTheNextThatFillsIt) {
+    AtlasPage page;
+    int x = 0, y = 0;
+    ASSERT_TRUE(page.reserve(100, 50, &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(page.reserve(30, 40, &x, &y));  // beside it on the first shelf
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(page.reserve(30, 60, &x, &y));  // too tall for it: a new shelf below
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 50);
+    EXPECT_FALSE(page.reserve(AtlasPage::kWidth + 1, 10, &x, &y));
+    EXPECT_EQ(page.residents(), 3);
+
+    page.vacate(100, 0, 30, 40);
+    EXPECT_EQ(page.residents(), 2);
+    ASSERT_TRUE(page.reserve(10, 10, &x, &y));  // fills too little of the freed 30 × 50 slot
+    EXPECT_NE(x, 100);
+    ASSERT_TRUE(page.reserve(28, 30, &x, &y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 0);
+
+    // Filled to the bottom: what needs a new shelf is refused.
+    AtlasPage full;
+    for (int row = 0; row < AtlasPage::kHeight / 256; ++row)
+        for (int col = 0; col < AtlasPage::kWidth / 128; ++col) ASSERT_TRUE(full.reserve(128, 256, &x, &y));
+    EXPECT_FALSE(full.reserve(10, 10, &x, &y));
 }

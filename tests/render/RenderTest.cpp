@@ -826,3 +826,107 @@ TEST_F(RenderTest, SavedPngKeepsAlphaAndLoadsBack) {
 }
 
 }  // namespace
+
+// A picture with detail in every texel and on every edge (what the border must repeat), straight RGBA.
+std::vector<uint8_t> busyPicture(int w, int h) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 37 + y * 11), p[1] = uint8_t(y * 53 + x * 5), p[2] = uint8_t((x ^ y) * 29);
+            p[3] = uint8_t((x + y) % 4 == 0 ? 90 : 255);
+        }
+    return rgba;
+}
+
+TEST_F(RenderTest, PicturesInAnAtlasPageDrawTheirOwnPixels) {
+    // The same picture with a texture of its own and in a page of the cache's atlas, beside
+    // neighbours of other colours that must never bleed in.
+    constexpr int w = 23, h = 17;
+    auto& cache = TextureCache::getInstance();
+    const auto load = [&](std::vector<uint8_t> rgba, int pw, int ph, const std::string& key) {
+        RefPtr<Image> image(new Image());
+        image->release();
+        image->initWithRawData(std::move(rgba), pw, ph, false);
+        return cache.addImage(image.get(), key);
+    };
+    load(std::vector<uint8_t>(size_t(30 * 30 * 4), 255), 30, 30, "atlas_test_white");  // a uniform: left out
+    Texture2D* before = load(busyPicture(30, 30), 30, 30, "atlas_test_before");
+    Texture2D* placed = load(busyPicture(w, h), w, h, "atlas_test_picture");
+    Texture2D* after = load(busyPicture(30, 30), 30, 30, "atlas_test_after");
+    ASSERT_TRUE(placed->inAtlas());
+    ASSERT_EQ(placed->drawnTexture(), before->drawnTexture());
+    ASSERT_EQ(placed->drawnTexture(), after->drawnTexture());
+    EXPECT_FALSE(cache.getTextureForKey("atlas_test_white")->inAtlas());
+    RefPtr<Texture2D> own;
+    {
+        RefPtr<Image> image(new Image());
+        image->release();
+        image->initWithRawData(busyPicture(w, h), w, h, false);
+        own = RefPtr<Texture2D>(new Texture2D());
+        own->release();
+        own->initWithImage(image.get());
+    }
+    ASSERT_FALSE(own->inAtlas());
+
+    struct Case {
+        const char* name;
+        bool flipX;
+        float rotation, scale, x, y;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"texel for texel", false, 0, 1, 60, 66, Rect(0, 0, w, h)},
+        {"texel for texel, a picture rectangle", true, 0, 1, 60, 66, Rect(3, 2, 14, 9)},
+        {"enlarged", false, 0, 5, 61.3f, 66, Rect(0, 0, w, h)},
+        {"flipped, turned and shrunk", true, 33, 0.7f, 61.3f, 66.4f, Rect(0, 0, w, h)},
+        {"turned and enlarged", false, 200, 3.3f, 64.1f, 63.2f, Rect(0, 0, w, h)},
+        {"a picture rectangle, turned", true, 15, 6, 61.3f, 66, Rect(5, 2, 14, 8)},
+    };
+    size_t differing = 0, total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels[2];
+        for (int i = 0; i < 2; ++i) {
+            RenderTexture* rt = RenderTexture::create(128, 128);
+            Sprite* s = Sprite::createWithTexture(i == 0 ? own.get() : placed, c.rect);
+            s->setFlippedX(c.flipX);
+            s->setRotation(c.rotation);
+            s->setScale(c.scale);
+            s->setPosition(c.x, c.y);
+            rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
+            s->visit();
+            rt->end();
+            RefPtr<Image> image(rt->newImage(true));
+            image->release();
+            pixels[i] = image->getData();
+        }
+        int worst = 0;
+        for (size_t k = 0; k < pixels[0].size(); ++k) {
+            const int d = std::abs(pixels[0][k] - pixels[1][k]);
+            worst = std::max(worst, d);
+            differing += d != 0;
+        }
+        total += pixels[0].size();
+        if (c.scale == 1 && c.rotation == 0)
+            EXPECT_EQ(worst, 0);
+        else
+            EXPECT_LE(worst, 1);
+    }
+    // Turned, a few filter weights round the other way (9 of 393 216 values when this was written).
+    EXPECT_LT(differing, total / 1000);
+
+    // The page counts with the textures; a page nobody uses goes at the next sweep, and a picture
+    // larger than the atlas takes keeps a texture of its own.
+    EXPECT_GE(cache.totalBytes(), size_t(AtlasPage::kWidth) * AtlasPage::kHeight * 4);
+    Texture2D* large = load(busyPicture(AtlasPage::kLargestPicture + 1, 8), AtlasPage::kLargestPicture + 1, 8,
+                            "atlas_test_large");
+    EXPECT_FALSE(large->inAtlas());
+    const size_t pages = cache.atlas().pageCount();
+    for (const char* key : {"atlas_test_white", "atlas_test_before", "atlas_test_picture", "atlas_test_after",
+                            "atlas_test_large"})
+        cache.removeTextureForKey(key);
+    host->step(1);  // the sprites go
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.atlas().pageCount(), pages - 1);
+}

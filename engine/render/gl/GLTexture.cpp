@@ -19,6 +19,13 @@ uint32_t createTexture(int width, int height, const void* pixels) {
     return name;
 }
 
+void updateTexture(uint32_t name, int x, int y, int width, int height, const void* pixels) {
+    if (!name) return;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 void deleteTexture(uint32_t name) {
     if (!name) return;
     GLuint n = name;
