@@ -28,7 +28,8 @@ cmake_build() {  # name, cmake options...
   local name="$1"
   shift
   rm -rf "$work/$name"
-  emcmake cmake -S "$src/$name" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # -Wno-deprecated: newer CMake releases warn about the libraries' old minimum versions.
+  emcmake cmake -Wno-deprecated -S "$src/$name" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$work/$name" -j"$jobs" >/dev/null
   cmake --install "$work/$name" >/dev/null
