@@ -1,10 +1,11 @@
-// The page in Chromium: it loads to the main screen cleanly, real touches play it, a reload keeps the
-// store, and a missing picture is a placeholder and one line.
+// The page in Chromium: it loads to the main screen cleanly, real touches play it, the privacy link
+// opens a tab of its own past the grown-ups' gate, and a missing picture is a placeholder and one line.
+// The store has store.test.mjs.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openGame} from './harness.mjs';
-import {SOURCE_DIR, errors, nodes, skipUnlessReady, start} from './setup.mjs';
+import {SOURCE_DIR, errors, findNodes, nodes, skipUnlessReady, start} from './setup.mjs';
 
 skipUnlessReady();
 const steps = path.join(SOURCE_DIR, 'tests/playthrough/steps');
@@ -123,27 +124,57 @@ test('Escape and Backspace are the back key; on the main screen it leaves the pa
   await game.page.close();
 });
 
-test('a reload keeps the store: the leg unlocked by the video stays unlocked', async () => {
-  const game = await openGame(env.browser, env.url);
-  await game.runScript(path.join(steps, 'front.txt'));
-  const locked = await game.dump();
-  const keysBefore = locked.store;
-  // The fourth leg is locked; its tap asks for the rewarded video, which pays out at once here.
-  await game.tap(570, 383);
-  await game.wait(0.5);
-  const rewarded = await game.dump();
-  const unlocked = Object.keys(rewarded.store).filter((k) => rewarded.store[k] === true && keysBefore[k] !== true);
-  assert.ok(unlocked.length >= 1, 'the reward stored no key');
-  assert.ok(rewarded.journal.some((j) => j.operation === 'showVideoAd'), 'the video was not asked for');
-  await game.page.evaluate(() => Module.korvalinStorageIdle());
+// The gate's question ("Tap six times four") to its answer.
+function gateAnswer(question) {
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const [tap, a, times, b] = question.split(' ');
+  assert.ok(tap === 'Tap' && times === 'times' && words.includes(a) && words.includes(b), question);
+  return words.indexOf(a) * words.indexOf(b);
+}
 
-  await openGame(env.browser, env.url, {page: game.page});  // a reload of the same tab
-  await game.wait(0.5);
-  const reloaded = await game.dump();
-  for (const key of unlocked) assert.equal(reloaded.store[key], true, `${key} was lost`);
-  for (const [key, value] of Object.entries(rewarded.store))
-    assert.deepEqual(reloaded.store[key], value, `${key} changed over the reload`);
-  await game.page.close();
+test('the privacy link opens past the grown-ups\' gate, in a new tab that cannot reach the game', async () => {
+  const game = await openGame(env.browser, env.url);
+  await game.wait(4.5);
+  const main = await game.dump();
+  const [link] = findNodes(main.scene, (n) => n.class === 'Label' && n.text === 'Privacy Policy');
+  const centre = (b) => [b[0] + b[2] / 2, b[1] + b[3] / 2];
+  const opened = [];
+  const listen = (target) => { if (target.type() === 'page') opened.push(target); };
+  env.browser.on('targetcreated', listen);
+  try {
+    await game.tap(...centre(link.box));
+    await game.wait(0.5);
+    const asked = await game.dump();
+    const [gate] = findNodes(asked.scene, (n) => n.class === 'ParentalGate');
+    assert.ok(gate, 'no gate before the link');
+    assert.deepEqual(opened, [], 'a tab opened before the gate was answered');
+    const [question] = findNodes(gate, (n) => n.class === 'Label' && /^Tap /.test(n.text));
+    const answer = gateAnswer(question.text);
+    const [button] = findNodes(gate, (n) => n.class === 'MenuItemImage' &&
+                                            n.children.some((c) => c.class === 'Label' && Number(c.text) === answer));
+    await game.tap(...centre(button.box));
+    await game.wait(0.2);
+
+    const deadline = Date.now() + 10000;
+    while (!opened.length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+    assert.equal(opened.length, 1, 'the answer opened no tab, or more than one');
+    const tab = opened[0];
+    assert.equal(tab.url(), 'https://example.org/korvalin/privacy.html');
+    // noopener: the new tab has no way back to the game's window.
+    const {targetInfo} = await (await tab.createCDPSession()).send('Target.getTargetInfo');
+    assert.equal(tab.opener(), game.page.target());  // the game's tab opened it
+    assert.equal(targetInfo.canAccessOpener, false);
+    assert.equal(await (await tab.page()).evaluate(() => window.opener), null);
+    const after = await game.dump();
+    assert.equal(after.screen_class, 'MainScreen');
+    assert.equal(after.journal.filter((j) => j.operation === 'openURL').length, 1);
+    assert.equal(game.page.url().split('?')[0], `${env.url}index.html`);  // the game's tab stayed
+    assert.deepEqual(errors(game), []);
+    await (await tab.page())?.close();
+  } finally {
+    env.browser.off('targetcreated', listen);
+    await game.page.close();
+  }
 });
 
 test('a missing picture gives the placeholder and one console line, and play goes on', async () => {

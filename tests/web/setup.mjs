@@ -40,13 +40,18 @@ export function errors(game) {
   return game.console.filter((m) => m.type === 'error').map((m) => m.text);
 }
 
-// The scene's nodes (depth first) whose picture name ends with `name`.
-export function nodes(dump, name) {
+// The nodes under `root` (depth first, itself included) that `match`.
+export function findNodes(root, match) {
   const found = [];
   const walk = (n) => {
-    if (n.picture && n.picture.endsWith(name)) found.push(n);
+    if (match(n)) found.push(n);
     n.children.forEach(walk);
   };
-  walk(dump.scene);
+  walk(root);
   return found;
+}
+
+// The scene's nodes (depth first) whose picture name ends with `name`.
+export function nodes(dump, name) {
+  return findNodes(dump.scene, (n) => n.picture && n.picture.endsWith(name));
 }
