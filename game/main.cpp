@@ -28,6 +28,21 @@ static std::string resourcesFolder() {
     return KORVALIN_RESOURCES_DIR;
 }
 
+// Gestures that move a room on and that random input seldom makes, or seldom before it wanders off:
+// in the treatment room the wash, the drying of every drop, the zoom and the bandage onto the wound
+// (which opens the colour picker); in the second room the cast designer's tick, which folds the
+// designer away and gives the paint button back. The soak runs' monkey makes them now and then.
+static std::vector<eng::desktop::MonkeyMove> monkeyMoves() {
+    using Move = eng::desktop::MonkeyMove;
+    return {
+        {"Playarea1", Move::Kind::Scrub, "view1_shower.png", ""},
+        {"Playarea1", Move::Kind::Drag, "view1_towel.png", "view1_water_drop.png"},
+        {"Playarea1", Move::Kind::Tap, "first_to_zoom_view.png", ""},
+        {"Playarea1", Move::Kind::Drag, "iteam_btn_10_bend.png", "red_injury.png"},
+        {"Playarea2", Move::Kind::Tap, "BTN_Plaster_Right.png", ""},
+    };
+}
+
 // The window's icon, korvalin-64.png compiled in (game/CMakeLists.txt).
 extern const unsigned char kWindowIconPng[];
 extern const std::size_t kWindowIconPngSize;
@@ -38,5 +53,6 @@ int main(int argc, char** argv) {
     // Files the first screens load: a folder holding none of them is not the game's resources folder.
     game.files = {"splash_tarvix_portarit.png", "main_screen_bg.jpg", "Cheesburger.ttf"};
     game.iconPng.assign(kWindowIconPng, kWindowIconPng + kWindowIconPngSize);
+    game.monkeyMoves = monkeyMoves();
     return eng::desktop::runMain(argc, argv, makeApplication, game);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "platform/desktop/Monkey.h"
 
 namespace eng {
 class Application;
@@ -106,6 +107,8 @@ struct GameInfo {
     std::vector<std::string> files;
     /// The window's icon (PNG bytes); empty: the desktop's default.
     std::vector<unsigned char> iconPng;
+    /// Gestures the monkey (--monkey) makes now and then besides its random ones.
+    std::vector<MonkeyMove> monkeyMoves;
 };
 
 /// The `korvalin` command line: options, headless or windowed run, scripts. Returns the exit status.

@@ -2,8 +2,10 @@
 //
 // It sends taps, drags, two-finger moves, back keys and background / foreground switches, most of
 // them aimed at what the running screen offers (visible, enabled menu items and the sprites of the
-// running layer, found from the scene tree), so that a long run wanders through every screen. Its
-// own random source is seeded from the run's seed, so a run repeats exactly.
+// running layer, found from the scene tree). It learns which presses lead to which screen and is drawn
+// to the screens it has seen least, deeper into the game rather than back; the game may add a few
+// gestures of its own that random input seldom finds (MonkeyMove), which the monkey makes now and then
+// among its random ones. Its own random source is seeded from the run's seed, so a run repeats exactly.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Application;
@@ -20,6 +23,18 @@ namespace eng::desktop {
 
 struct HostOptions;
 class Host;
+
+/// A gesture that moves a screen of the game on and that random input seldom makes: the finger comes
+/// down on the picture `from` (close to its middle) and lifts again, or is dragged through every
+/// picture `through` on screen (in a random order, close to their middles), or scrubs the whole screen
+/// row by row.
+struct MonkeyMove {
+    enum class Kind { Tap, Drag, Scrub };
+    std::string screen;  // the class of the screen it belongs to
+    Kind kind = Kind::Drag;
+    std::string from;     // picture file names
+    std::string through;  // Drag only
+};
 
 struct MonkeyReport {
     unsigned long events = 0;
@@ -35,9 +50,11 @@ struct MonkeyReport {
 
 /// Starts the game on a headless host, runs `prelude` on it (if given: e.g. a script that plays
 /// to a later screen; false stops the run) and sends it `events` random inputs. When the game ends
-/// itself, a new host starts it again in the same process (as a phone keeps the process).
+/// itself, a new host starts it again in the same process (as a phone keeps the process). `moves` are
+/// the game's own gestures.
 MonkeyReport runMonkey(const HostOptions& options, const std::function<eng::Application*()>& makeApp,
-                       unsigned long events, const std::function<bool(Host&)>& prelude = {});
+                       unsigned long events, const std::function<bool(Host&)>& prelude = {},
+                       const std::vector<MonkeyMove>& moves = {});
 
 /// The report as the runner prints it (several lines, ending in a newline).
 std::string describe(const MonkeyReport& report);

@@ -239,7 +239,7 @@ int runMain(int argc, char** argv, std::function<eng::Application*()> makeApp, c
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         };
-        const MonkeyReport report = runMonkey(options, app, monkeyEvents, prelude);
+        const MonkeyReport report = runMonkey(options, app, monkeyEvents, prelude, game.monkeyMoves);
         std::fputs(describe(report).c_str(), stdout);
         return exitStatus(report.started ? 0 : 1);  // a crash or a sanitizer report never gets here
     }
