@@ -2,6 +2,12 @@
 // units (the foot before the zoom); the pictures of the nail, broken nail, injury and dirt are drawn
 // around their toe's nail point, so they all go on the nail. Marks on the room layer that must lie
 // on a prop are not in the tables: they follow the prop through Playarea1::zoomedLegToScreen.
+//
+// Each problem has its own place on the toe, so that a child sees what there is to fix: the germs
+// around the cracked nail (where the germ remover's tip lies when it docks on them) and the pain mark
+// at its side; below the nail the pus on one side and the swelling on the other; further down the
+// blue germs and the splinters side by side; the wound with its ring at the toe's root, the blood
+// dripping from it. Sizes follow the toe's width, and every prop stays on each patient's foot.
 #pragma once
 
 #include <array>

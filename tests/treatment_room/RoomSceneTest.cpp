@@ -1,7 +1,11 @@
 // The room as it is built: the injured toe, the pictures that follow the shared state, the germs.
+#include <map>
+#include <memory>
 #include <set>
 
 #include "RoomFixture.h"
+#include "engine/render/Image.h"
+#include "game/treatment_room/ToePlacement.h"
 
 namespace treatment_room_test {
 namespace {
@@ -42,6 +46,84 @@ TEST_F(RoomTest, PicturesFollowThePatientTheBandageColourAndTheToe) {
         EXPECT_EQ(parked, toe != var_common) << "nail " << toe;
     }
     Bandaid_Color_Tag = 1;
+}
+
+// Every prop of the chosen toe is drawn on the foot, for every patient's leg: no ink of a prop lies
+// where a leg picture is clear (the room's background would show it), whichever toe is injured.
+TEST_F(RoomTest, EveryPropOfTheInjuredToeLiesOnEachPatientsFoot) {
+    std::map<std::string, std::unique_ptr<eng::Image>> pictures;
+    auto picture = [&](const std::string& name) -> const eng::Image& {
+        auto& image = pictures[name];
+        if (!image) {
+            image = std::make_unique<eng::Image>();
+            EXPECT_TRUE(image->initWithImageFile(name)) << name;
+        }
+        return *image;
+    };
+    std::set<int> toes;
+    for (uint64_t seed = 1; toes.size() < 5 && seed < 200; ++seed) {
+        eng::randomSeed(seed);
+        var_first_visit = 0;
+        Playarea1* r = enter();
+        const int toe = var_common;
+        if (!toes.insert(toe).second) continue;
+        const size_t t = size_t(toe);
+        const float S = r->meanScale();
+        r->pain_mark->stopAllActions();
+        r->pain_mark->setScale(S);  // its pulse at its largest
+        std::vector<std::pair<std::string, eng::Sprite*>> props = {
+            {"nail", r->nails[t]},         {"broken nail", r->broken_nails[t]}, {"injury", r->injuries[t]},
+            {"dirt", r->dusts[t]},         {"clotting ring", r->rings[t]},      {"pus", r->pus[t]},
+            {"wound", r->red_injuries[t]}, {"swelling", r->swellings[t]},       {"pain mark", r->pain_mark}};
+        for (size_t i = 0; i < 3; ++i) {
+            props.push_back({"splinter " + std::to_string(i), r->splinters[i]});
+            props.push_back({"splinter skin " + std::to_string(i), r->splinter_skins[i]});
+            props.push_back({"blue germ " + std::to_string(i), r->blue_germs[i]});
+        }
+        for (size_t i = 0; i < 4; ++i) props.push_back({"germ " + std::to_string(i), r->germs[i]});
+        // The blood drops where they start and where their drip ends.
+        for (size_t i = 0; i < 2; ++i) {
+            eng::Sprite* drop = r->blood_drops[i];
+            drop->stopAllActions();
+            props.push_back({"blood drop " + std::to_string(i), drop});
+        }
+
+        const eng::Sprite* leg = r->leg;
+        for (int patient = 1; patient <= 4; ++patient) {
+            const eng::Image& legPicture = picture("leg_" + std::to_string(patient) + ".png");
+            const eng::Size legSize = leg->getContentSize();
+            auto onFoot = [&](eng::Vec2 world) {
+                const eng::Vec2 p = leg->convertToNodeSpace(world);
+                const int x = int(p.x * legPicture.getWidth() / legSize.width),
+                          y = legPicture.getHeight() - 1 - int(p.y * legPicture.getHeight() / legSize.height);
+                return x >= 0 && y >= 0 && x < legPicture.getWidth() && y < legPicture.getHeight() &&
+                       legPicture.pixelAt(x, y).a >= 128;  // the foot and its outline, not its soft shadow
+            };
+            auto check = [&](const std::string& what, const eng::Sprite* prop) {
+                const eng::Image& ink = picture(prop->getPictureName());
+                const eng::Size size = prop->getContentSize();
+                int off = 0;
+                for (int y = 0; y < ink.getHeight(); y += 2)
+                    for (int x = 0; x < ink.getWidth(); x += 2) {
+                        if (ink.pixelAt(x, y).a < 128) continue;
+                        const eng::Vec2 local((x + 0.5f) * size.width / ink.getWidth(),
+                                              (ink.getHeight() - y - 0.5f) * size.height / ink.getHeight());
+                        off += !onFoot(prop->convertToWorldSpace(local));
+                    }
+                EXPECT_EQ(off, 0) << what << " on toe " << toe << ", patient " << patient;
+            };
+            for (const auto& [what, prop] : props) check(what, prop);
+            for (size_t i = 0; i < 2; ++i) {
+                eng::Sprite* drop = r->blood_drops[i];
+                const eng::Vec2 start = drop->getPosition();
+                const eng::Vec2 end = toeLayout(toe).bloodDrop[i];
+                drop->setPosition(r->at(end.x, end.y));
+                check("blood drop " + std::to_string(i) + " at the end of its drip", drop);
+                drop->setPosition(start);
+            }
+        }
+    }
+    EXPECT_EQ(toes, (std::set<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(RoomTest, TheGermPicturesAreFourDifferentNumbers) {

@@ -105,15 +105,22 @@ TEST_F(ToolsTest, RubbingOnlyTheWoundCleansItButNeverFinishesTheCotton) {
 }
 
 TEST_F(ToolsTest, ATapWithTheTipBetweenTwoGermsBurstsBoth) {
-    const Vec2 between = (world(r->germ_bursts[2]) + world(r->germ_bursts[3])) * 0.5f;
+    // The two germs nearest each other (the germs stand around the nail, so not every pair is close).
+    size_t a = 0, b = 1;
+    for (size_t i = 0; i < r->germ_bursts.size(); ++i)
+        for (size_t j = i + 1; j < r->germ_bursts.size(); ++j)
+            if (world(r->germ_bursts[i]).distance(world(r->germ_bursts[j])) <
+                world(r->germ_bursts[a]).distance(world(r->germ_bursts[b])))
+                a = i, b = j;
+    const Vec2 between = (world(r->germ_bursts[a]) + world(r->germ_bursts[b])) * 0.5f;
     press(3);
     moves(between + Vec2(-10, 140), 2);
     ASSERT_EQ(r->germ_tool_state, 2);
     host.up(0, world(r->germ_remover));
     host.tap(world(r->germ_remover));
     EXPECT_EQ(r->germ_kills, 2);
-    EXPECT_FALSE(r->germs[2]->isVisible());
-    EXPECT_FALSE(r->germs[3]->isVisible());
+    EXPECT_FALSE(r->germs[a]->isVisible());
+    EXPECT_FALSE(r->germs[b]->isVisible());
     host.advance(1.0f);
     EXPECT_EQ(var_CB_germspinch, 0);  // four are needed
     EXPECT_EQ(r->germ_tool_state, 0);

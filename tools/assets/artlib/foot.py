@@ -371,35 +371,28 @@ def _wobbly(cx, cy, rx, ry, rnd, n=12, jitter=0.18, angle=0.0):
 
 
 def injury_picture(i, cleaned=False):
-    """A scrape around the nail; the cleaned form is pink and calm with a neat little scab."""
+    """A scrape around the nail, kept inside the toe's tip (the cracked nail lies over its middle, so
+    it shows as a sore red rim); the cleaned form is pink and calm with a neat little scab."""
     t = Toe(i)
-    s = int(t.r0 * 2.3)
+    s = int(t.r0 * 1.8)
     surf, ctx, fr = toe_canvas(t, s, s)
     rnd = random.Random(10 + i)
     cx, cy = s / 2, s / 2
-    rx, ry = t.r0 * 0.92, t.r0 * 0.82
+    rx, ry = t.r0 * 0.72, t.r0 * 0.66
     a = t.angle_px()
     if not cleaned:
-        outer = _wobbly(cx, cy, rx, ry, rnd, 14, 0.16, a)
+        outer = _wobbly(cx, cy, rx, ry, rnd, 14, 0.08, a)
         D.flat_fill(ctx, outer, (0.95, 0.45, 0.45), 0.85)
         D.outline(ctx, outer, (0.75, 0.18, 0.22), 3, 0.8)
-        inner = _wobbly(cx, cy + 2, rx * 0.7, ry * 0.62, rnd, 12, 0.2, a)
+        inner = _wobbly(cx, cy + 2, rx * 0.82, ry * 0.8, rnd, 12, 0.1, a)
         D.radial_fill(ctx, inner, (0.85, 0.12, 0.18), 0.5, 0.4, 0.2, 0.3)
         for _ in range(9):
-            x = cx + rnd.uniform(-rx, rx) * 0.75
-            y = cy + rnd.uniform(-ry, ry) * 0.75
-            D.flat_fill(ctx, D.p_circle(x, y, rnd.uniform(2.5, 5)), (0.55, 0.05, 0.10), 0.9)
-        for _ in range(5):
-            ctx.new_path()
-            x = cx + rnd.uniform(-rx, rx) * 0.6
-            y = cy + rnd.uniform(-ry, ry) * 0.6
-            ctx.move_to(x, y)
-            ctx.line_to(x + rnd.uniform(-14, 14), y + rnd.uniform(-6, 6))
-            D.set_rgba(ctx, (1, 0.75, 0.75), 0.7)
-            ctx.set_line_width(2.5)
-            ctx.stroke()
+            ang = rnd.uniform(0, 2 * math.pi)
+            x = cx + math.cos(ang) * rx * 0.86
+            y = cy + math.sin(ang) * ry * 0.86
+            D.flat_fill(ctx, D.p_circle(x, y, rnd.uniform(2, 3.5)), (0.55, 0.05, 0.10), 0.9)
     else:
-        outer = _wobbly(cx, cy, rx * 0.85, ry * 0.8, rnd, 14, 0.12, a)
+        outer = _wobbly(cx, cy, rx * 0.95, ry * 0.9, rnd, 14, 0.08, a)
         D.flat_fill(ctx, outer, (1.0, 0.70, 0.70), 0.55)
         inner = _wobbly(cx, cy, rx * 0.5, ry * 0.42, rnd, 10, 0.12, a)
         D.flat_fill(ctx, inner, (0.95, 0.55, 0.55), 0.75)
@@ -417,32 +410,34 @@ def injury_picture(i, cleaned=False):
 
 
 def dust_picture(i):
-    """Grey-brown dirt over the whole toe."""
+    """Grey-brown dirt over the toe's tip and its upper half, clipped to the slimmest patient's toe."""
     t = Toe(i)
     w, h = int(t.r0 * 2.8), int(t.r0 * 3.8)
     surf, ctx, fr = toe_canvas(t, w, h)
     rnd = random.Random(30 + i)
-    body, tps = foot_paths(fr)
+    body, tps = foot_paths(fr, min(p["f"] for p in PATIENTS.values()) * 0.96)
     ctx.save()
     tps[i](ctx)
     ctx.clip()
-    for _ in range(14):
-        x, y = fr(*t.at(rnd.uniform(-1.2, 0.8) * t.r0, rnd.uniform(-0.8, 0.8) * t.r0))
-        r = rnd.uniform(0.22, 0.42) * t.r0
+    for _ in range(8):
+        x, y = fr(*t.at(rnd.uniform(-0.8, 0.8) * t.r0, rnd.choice((-1, 1)) * rnd.uniform(0.45, 0.85) * t.r0))
+        r = rnd.uniform(0.16, 0.28) * t.r0
         p = _wobbly(x, y, r, r * 0.8, rnd, 9, 0.25)
         c = rnd.choice([(0.55, 0.45, 0.35), (0.48, 0.40, 0.32), (0.62, 0.52, 0.40)])
         D.flat_fill(ctx, p, c, 0.72)
-    for _ in range(60):
-        x, y = fr(*t.at(rnd.uniform(-1.3, 1.0) * t.r0, rnd.uniform(-1, 1) * t.r0))
+    for _ in range(40):
+        x, y = fr(*t.at(rnd.uniform(-0.9, 1.0) * t.r0, rnd.uniform(-1, 1) * t.r0))
         D.flat_fill(ctx, D.p_circle(x, y, rnd.uniform(1.5, 4)), (0.30, 0.24, 0.18), 0.85)
     ctx.restore()
     return surf
 
 
+PUS_SIZE = 48  # one size for every toe: the squeezed picture (one for all toes) replaces any of them
+
+
 def pus_picture(i, squeezed=False):
     """Yellow-green pus bubbles; the squeezed form is smaller and flatter."""
-    t = Toe(i)
-    s = int(t.r0 * 1.5)
+    s = PUS_SIZE
     surf, ctx = D.canvas(s, s)
     rnd = random.Random(50 + i)
     k = 0.7 if squeezed else 1.0

@@ -209,22 +209,23 @@ def toe_props(out):
     D.outline(ctx, D.p_ellipse(90, 55, 74, 37), (0.80, 0.30, 0.45), 4, 0.35)
     out.png("cloting_ring.png", surf)
 
-    # the scrape: at the room's scale (0.6) it fits inside the little toe (86 points wide)
+    # the cut below the nail: at the room's scale (0.6) about half the little toe's width (86 points),
+    # so it lies on the toe's base clear of the other props
     def scrape(white):
-        surf, ctx = D.canvas(124, 96)
-        p = foot._wobbly(62, 48, 51, 38, random.Random(3), 14, 0.16)
+        surf, ctx = D.canvas(72, 56)
+        p = foot._wobbly(36, 28, 30, 22, random.Random(3), 14, 0.12)
         if white:
             D.blob(ctx, p, (0.97, 0.98, 1.0), lw=4, line=(0.62, 0.72, 0.88), shade=False)
-            for k in range(4):
-                D.sparkle(ctx, 26 + k * 24, 34 + (k % 2) * 28, 9, P["sky"])
+            for k in range(3):
+                D.sparkle(ctx, 18 + k * 18, 22 + (k % 2) * 12, 7, P["sky"])
         else:
             D.flat_fill(ctx, p, (0.95, 0.35, 0.38), 0.9)
             D.outline(ctx, p, (0.70, 0.12, 0.18), 4)
-            q = foot._wobbly(62, 50, 33, 23, random.Random(4), 10, 0.2)
+            q = foot._wobbly(36, 29, 19, 13, random.Random(4), 10, 0.2)
             D.radial_fill(ctx, q, (0.80, 0.08, 0.15), 0.5, 0.4, 0.2, 0.3)
-            for _ in range(8):
-                D.flat_fill(ctx, D.p_circle(rnd.uniform(25, 99), rnd.uniform(21, 75),
-                                            rnd.uniform(2, 4)), (0.5, 0.05, 0.1), 0.9)
+            for _ in range(5):
+                D.flat_fill(ctx, D.p_circle(rnd.uniform(16, 56), rnd.uniform(14, 42),
+                                            rnd.uniform(1.5, 3)), (0.5, 0.05, 0.1), 0.9)
         return surf
 
     out.png("red_injury.png", scrape(False))
@@ -244,30 +245,31 @@ def toe_props(out):
     D.flat_fill(ctx, D.p_ellipse(52, 40, 22, 10, -0.3), (1, 1, 1), 0.45)
     out.png("swelling.png", surf)
 
-    # pain mark: zigzag rays from the lower left corner (anchor 0.2, 0)
-    surf, ctx = D.canvas(110, 110)
+    # pain mark: zigzag rays from the lower left corner (anchor 0.2, 0), small enough to pulse on the
+    # little toe's tip beside its nail
+    surf, ctx = D.canvas(40, 40)
     for k, a in enumerate((-75, -45, -15)):
         ar = math.radians(a)
         ctx.new_path()
-        x0, y0 = 22 + 18 * math.cos(ar), 108 + 18 * math.sin(ar)
+        x0, y0 = 8 + 6 * math.cos(ar), 39 + 6 * math.sin(ar)
         ctx.move_to(x0, y0)
         for j in range(1, 5):
-            d = 18 + j * 18
-            off = 8 if j % 2 else -8
-            ctx.line_to(22 + d * math.cos(ar) - off * math.sin(ar),
-                        108 + d * math.sin(ar) + off * math.cos(ar))
+            d = 6 + j * 7
+            off = 3.5 if j % 2 else -3.5
+            ctx.line_to(8 + d * math.cos(ar) - off * math.sin(ar),
+                        39 + d * math.sin(ar) + off * math.cos(ar))
         D.set_rgba(ctx, (1, 1, 1))
-        ctx.set_line_width(13)
+        ctx.set_line_width(6.5)
         ctx.stroke_preserve()
         D.set_rgba(ctx, (0.95, 0.15, 0.25))
-        ctx.set_line_width(7)
+        ctx.set_line_width(3.2)
         ctx.stroke()
     out.png("painimage.png", surf)
 
-    surf, ctx = D.canvas(60, 80)
-    d = D.p_drop(30, 52, 20)
-    D.blob(ctx, d, (0.85, 0.08, 0.15), lw=3.5, line=(0.5, 0.02, 0.08), shade=False)
-    D.flat_fill(ctx, D.p_ellipse(22, 50, 5, 8), (1, 1, 1), 0.8)
+    surf, ctx = D.canvas(36, 48)
+    d = D.p_drop(18, 31, 12)
+    D.blob(ctx, d, (0.85, 0.08, 0.15), lw=2.5, line=(0.5, 0.02, 0.08), shade=False)
+    D.flat_fill(ctx, D.p_ellipse(13, 30, 3, 5), (1, 1, 1), 0.8)
     out.png("blood.png", surf)
 
     germ_colours = [P["lime"], P["purple"], P["orange"], P["pink"], P["teal"], P["yellow"]]
@@ -323,24 +325,23 @@ def toe_props(out):
         D.face(ctx, 40, 52, 24, "grin" if k == 0 else "open", blink=(k == 1))
         out.png("new_blue_germ_%d.png" % (k + 1), surf)
 
-    # splinter (anchor at its bottom, where it enters the skin) and the skin bulge around it
-    # short enough to stay on the smallest toe at every angle the room gives it
-    surf, ctx = D.canvas(26, 66)
-    sp = D.p_poly([(8, 64), (18, 64), (20, 22), (13, 2), (6, 22)])
-    D.blob(ctx, sp, P["wood"], lw=3, line=(0.45, 0.28, 0.12), shade=False)
-    for y in (22, 40):
-        ctx.new_path()
-        ctx.move_to(10, y)
-        ctx.line_to(15, y + 9)
-        D.set_rgba(ctx, (0.55, 0.35, 0.18), 0.8)
-        ctx.set_line_width(2)
-        ctx.stroke()
+    # splinter (anchor at its bottom, where it enters the skin) and the skin bulge around it,
+    # short enough that three stand side by side on the smallest toe, stretched as they are pulled
+    surf, ctx = D.canvas(14, 32)
+    sp = D.p_poly([(4.5, 31), (9.5, 31), (11.5, 11), (7, 1), (2.5, 11)])
+    D.blob(ctx, sp, P["wood"], lw=2, line=(0.45, 0.28, 0.12), shade=False)
+    ctx.new_path()
+    ctx.move_to(5.5, 14)
+    ctx.line_to(8.5, 19)
+    D.set_rgba(ctx, (0.55, 0.35, 0.18), 0.8)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
     out.png("playarea_fork.png", surf)
-    surf, ctx = D.canvas(80, 40)
-    bump = D.p_blob([(2, 38), (16, 18), (40, 6), (64, 18), (78, 38)], True, 0.6)
+    surf, ctx = D.canvas(40, 22)
+    bump = D.p_blob([(1, 21), (8, 10), (20, 3), (32, 10), (39, 21)], True, 0.6)
     D.flat_fill(ctx, bump, (1.0, 0.55, 0.55), 0.55)
-    D.outline(ctx, bump, (0.85, 0.35, 0.40), 3, 0.7)
-    D.flat_fill(ctx, D.p_ellipse(30, 18, 10, 4), (1, 1, 1), 0.5)
+    D.outline(ctx, bump, (0.85, 0.35, 0.40), 2, 0.7)
+    D.flat_fill(ctx, D.p_ellipse(15, 10, 5, 2), (1, 1, 1), 0.5)
     out.png("playarea_fork_skin.png", surf)
 
     # the dust plate that takes pulled germs and splinters away
