@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "tests/support/DumpQuery.h"
 
 namespace playthrough {
 
@@ -45,37 +46,11 @@ struct PlayedRun {
     }
 };
 
-// Every node whose picture is `picture`, in drawing order.
-inline void find(const json& node, const std::string& picture, std::vector<json>* out) {
-    if (node.value("picture", json()) == picture) out->push_back(node);
-    if (node.contains("children"))
-        for (const json& child : node["children"]) find(child, picture, out);
-}
-
-inline std::vector<json> all(const json& dump, const std::string& picture) {
-    std::vector<json> found;
-    find(dump["scene"], picture, &found);
-    return found;
-}
-
-inline json one(const json& dump, const std::string& picture) {
-    std::vector<json> found = all(dump, picture);
-    if (found.empty()) throw std::runtime_error("no " + picture + " on the screen");
-    return found.front();
-}
-
-inline float centreX(const json& node) {
-    return node["box"][0].get<float>() + node["box"][2].get<float>() / 2;
-}
-inline float centreY(const json& node) {
-    return node["box"][1].get<float>() + node["box"][3].get<float>() / 2;
-}
-
-inline int journalCount(const json& dump, const std::string& operation) {
-    int n = 0;
-    for (const json& entry : dump["journal"]) n += entry["operation"] == operation;
-    return n;
-}
+// The dump's nodes by picture, their boxes and the bridge's journal, read as every game suite reads them.
+using test_support::box;
+using test_support::countJournal;
+using test_support::nodesWithPicture;
+using test_support::nodeWithPicture;
 
 // The board's twelve rows in its own order: the flag each one ticks, the flag's value once the job is
 // done, and where the row's tick sits.

@@ -47,7 +47,7 @@ void checkFrontScreens(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(run.dump("splash")["screen_class"], "SplashScreen");
     const json main = run.dump("main");
     EXPECT_EQ(main["screen_class"], "MainScreen");
-    EXPECT_EQ(journalCount(main, "sendScreen"), 1);
+    EXPECT_EQ(countJournal(main, "sendScreen"), 1);
 
     const json selection = run.dump("selection");
     EXPECT_EQ(selection["screen_class"], "Level_Screen");
@@ -56,19 +56,19 @@ void checkFrontScreens(const Case& c, const PlayedRun& run) {
     if (c.patient == 4) {
         // The locked leg asked for the video and was paid at once.
         const json reward = run.dump("reward");
-        EXPECT_EQ(journalCount(reward, "showVideoAd"), 1);
+        EXPECT_EQ(countJournal(reward, "showVideoAd"), 1);
         EXPECT_EQ(reward["store"]["TempItem"], "item1");
     }
     if (c.secondVisit) {
         const json back = run.dump("back");
         EXPECT_EQ(back["screen_class"], "Level_Screen");
-        EXPECT_GE(journalCount(back, "ShowFullScreenAd"), 1);
+        EXPECT_GE(countJournal(back, "ShowFullScreenAd"), 1);
     }
 }
 
 void expectBoard(const json& board, const std::set<std::string>& done) {
-    EXPECT_FLOAT_EQ(one(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
-    const std::vector<json> ticks = all(board, "NB_right.png");
+    EXPECT_FLOAT_EQ(nodeWithPicture(board, "NB_pad.png")["scaleX"].get<float>(), 1.f);
+    const std::vector<json> ticks = nodesWithPicture(board, "NB_right.png");
     ASSERT_EQ(ticks.size(), 12u);
     for (const BoardRow& row : kBoardRows) {
         SCOPED_TRACE(row.flag);
@@ -81,7 +81,8 @@ void expectBoard(const json& board, const std::set<std::string>& done) {
         ASSERT_NE(tick, nullptr) << "no tick where the row's tick sits";
         EXPECT_EQ((*tick)["opacity"].get<int>() > 0, booked);
     }
-    EXPECT_NEAR(one(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(done.size()), 1e-3);
+    EXPECT_NEAR(nodeWithPicture(board, "NB_time.png")["scaleX"].get<float>(), 0.083f * float(done.size()),
+                1e-3);
 }
 
 // Every label the game shows, on every screen the run dumped, lies wholly inside the screen.

@@ -172,18 +172,18 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(designer["state"]["Crop_Bg_Belt"], true);
     const std::vector<json> boards = layerChildren(designer, "Sprite", 1003);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_NEAR(centreX(boards[0]), 384, 1);
-    EXPECT_NEAR(centreY(boards[0]), 512, 1);
+    EXPECT_NEAR(box(boards[0]).getMidX(), 384, 1);
+    EXPECT_NEAR(box(boards[0]).getMidY(), 512, 1);
     for (int k = 1; k <= 10; ++k) {
         const json bottle = item(designer, "Color" + std::to_string(k) + "_Bottle.png");
-        EXPECT_NEAR(centreX(bottle), 180 + 105 * ((k - 1) % 5), 1) << "bottle " << k;
-        EXPECT_NEAR(centreY(bottle), k <= 5 ? 775 : 650, 1) << "bottle " << k;
+        EXPECT_NEAR(box(bottle).getMidX(), 180 + 105 * ((k - 1) % 5), 1) << "bottle " << k;
+        EXPECT_NEAR(box(bottle).getMidY(), k <= 5 ? 775 : 650, 1) << "bottle " << k;
     }
     for (const auto& [picture, x, y] :
          {std::tuple{"BTN_Plaster_Eraser.png", 200, 165}, std::tuple{"BTN_Plaster_Secer.png", 568, 150},
           std::tuple{"BTN_Plaster_Right.png", 384, 150}}) {
-        EXPECT_NEAR(centreX(item(designer, picture)), x, 1) << picture;
-        EXPECT_NEAR(centreY(item(designer, picture)), y, 1) << picture;
+        EXPECT_NEAR(box(item(designer, picture)).getMidX(), x, 1) << picture;
+        EXPECT_NEAR(box(item(designer, picture)).getMidY(), y, 1) << picture;
     }
     EXPECT_FALSE(item(designer, "gopaint_new.png")["enabled"].get<bool>());
     for (const char* putAway : {"NB_pad_button.png", "cream.png", "cream_cutton.png"})
@@ -200,7 +200,7 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     const json baked = run.dump("designer_baked");
     EXPECT_EQ(baked["screen_class"], "Playarea2");
     EXPECT_EQ(baked["state"]["Crop_Bg_Belt"], false);
-    EXPECT_GE(centreX(layerChildren(baked, "Sprite", 1003).at(0)), 5000);
+    EXPECT_GE(box(layerChildren(baked, "Sprite", 1003).at(0)).getMidX(), 5000);
     EXPECT_TRUE(item(baked, "gopaint_new.png")["enabled"].get<bool>());
     const json bakedCast = toeCast(baked);
     EXPECT_TRUE(bakedCast["picture"].is_null()) << "the toe's cast still shows its plain picture";
@@ -211,7 +211,7 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
 
     // Opened again, the large cast carries the design.
     const json reopened = run.dump("designer_reopened");
-    EXPECT_NEAR(centreX(layerChildren(reopened, "Sprite", 1003).at(0)), 384, 1);
+    EXPECT_NEAR(box(layerChildren(reopened, "Sprite", 1003).at(0)).getMidX(), 384, 1);
     EXPECT_TRUE(looksLike(Shot(run, "designer_reopened"), kOnCast[0], kOnCast[1], kGreen));
 
     // The eraser: a plain cast again, without the design.
@@ -241,17 +241,18 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     const json finish = run.dump("finish");
     for (const char* effect : {"Thank_You.mp3", "clapping sound.mp3"})
         EXPECT_EQ(startedCount(finish, effect), startedCount(cut, effect) + 1) << effect;
-    const json nail = one(finish, "nail_" + std::to_string(c.toe) + ".png");
+    const json nail = nodeWithPicture(finish, "nail_" + std::to_string(c.toe) + ".png");
     EXPECT_TRUE(nail["visible"].get<bool>());
     EXPECT_NEAR(nail["x"].get<float>(), kNailBack[c.toe - 1][0] + 10, 1);
     EXPECT_NEAR(nail["y"].get<float>(), kNailBack[c.toe - 1][1], 1);
     const std::string leg = "leg_" + std::to_string(c.patient) + ".png";
     EXPECT_GT(parentOf(second, leg)["scaleX"].get<float>(), 1.f);
     EXPECT_FLOAT_EQ(parentOf(finish, leg)["scaleX"].get<float>(), 1.f) << "the foot is not zoomed out";
-    for (const json& ring : all(finish, "cloting_ring.png")) EXPECT_GE(centreX(ring), 5000);
+    for (const json& ring : nodesWithPicture(finish, "cloting_ring.png"))
+        EXPECT_GE(box(ring).getMidX(), 5000);
     for (const int tag : {5008, 5012})
-        EXPECT_GE(centreX(withTag(finish, tag)), 5000) << "tool button " << tag;
-    const json hand = one(finish, "playarea_giveme_hand.png");
+        EXPECT_GE(box(withTag(finish, tag)).getMidX(), 5000) << "tool button " << tag;
+    const json hand = nodeWithPicture(finish, "playarea_giveme_hand.png");
     EXPECT_NEAR(hand["x"].get<float>(), 352, 1);
     EXPECT_NEAR(hand["y"].get<float>(), 200, 1);
 
@@ -273,8 +274,8 @@ void checkSecondRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(round["state"]["var_CB_cream"], 2);
     EXPECT_EQ(round["state"]["var_CB_plaster"], 1);
     EXPECT_EQ(round["next_scene"], false);
-    EXPECT_EQ(journalCount(round, "ShowFullScreenAd"), journalCount(second, "ShowFullScreenAd"));
-    EXPECT_GE(centreX(one(round, "playarea_giveme_hand.png")), 10000);
+    EXPECT_EQ(countJournal(round, "ShowFullScreenAd"), countJournal(second, "ShowFullScreenAd"));
+    EXPECT_GE(box(nodeWithPicture(round, "playarea_giveme_hand.png")).getMidX(), 10000);
 }
 
 void checkStudioAndHome(const Case&, const PlayedRun& run) {
@@ -283,8 +284,8 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     const json studio = run.dump("studio");
     ASSERT_EQ(studio["screen_class"], "Design");
     EXPECT_EQ(lastScreenSent(studio), "Korvalin : Design");
-    EXPECT_EQ(journalCount(studio, "ShowFullScreenAd"),
-              journalCount(run.dump("balloons"), "ShowFullScreenAd"))
+    EXPECT_EQ(countJournal(studio, "ShowFullScreenAd"),
+              countJournal(run.dump("balloons"), "ShowFullScreenAd"))
         << "the paint button asks for no advertisement";
     const fs::path saved = run.dir / "data" / "Image_Save1.png";
     ASSERT_TRUE(fs::is_regular_file(saved));
@@ -313,10 +314,10 @@ void checkStudioAndHome(const Case&, const PlayedRun& run) {
     };
     const auto placed = stickers(run.dump("studio_sticker"));
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_LT(centreX(placed[0]), 768);
+    EXPECT_LT(box(placed[0]).getMidX(), 768);
     const auto cleared = stickers(run.dump("studio_cleared"));
     ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_GT(centreX(cleared[0]), 1e7);
+    EXPECT_GT(box(cleared[0]).getMidX(), 1e7);
     const Shot clean(run, "studio_cleared");
     for (const auto& [x, y] : {std::pair{200.f, 545.5f}, std::pair{200.f, 704.5f}})
         EXPECT_TRUE(looksLike(clean, x, y, opened.at(x, y), 2));

@@ -20,7 +20,8 @@ json picker(const json& dump) {
 // Every node showing one of the pictures, in the order given.
 std::vector<json> allOf(const json& dump, const std::vector<std::string>& pictures) {
     std::vector<json> found;
-    for (const std::string& picture : pictures) find(dump["scene"], picture, &found);
+    for (const std::string& picture : pictures)
+        for (json& node : nodesWithPicture(dump, picture)) found.push_back(std::move(node));
     return found;
 }
 
@@ -33,7 +34,7 @@ bool offScreen(const json& node) {
 // The celebrations so far: each booked job, and each set of splinters or blue germs cleared, leaves
 // one star burst in the room.
 size_t starBursts(const json& dump) {
-    return all(dump, "starsExplosion.plist").size();
+    return nodesWithPicture(dump, "starsExplosion.plist").size();
 }
 
 // Where the syringe's body snaps to on each toe.
@@ -48,41 +49,40 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     EXPECT_EQ(room["state"]["var_first_visit"], 0);
     ASSERT_EQ(room["state"]["var_common"], c.toe) << "the seed no longer gives this toe";
     EXPECT_EQ(room["state"]["select_finger"], c.toe);
-    EXPECT_EQ(one(room, "view1_leg_clay.png")["opacity"], 255);
+    EXPECT_EQ(nodeWithPicture(room, "view1_leg_clay.png")["opacity"], 255);
 
     // Washed: the clay is gone and the towel has come in from the right.
     const json washed = run.dump("washed");
-    EXPECT_EQ(one(washed, "view1_leg_clay.png")["opacity"], 0);
-    EXPECT_NEAR(centreX(one(washed, "view1_towel.png")), 600, 2);
+    EXPECT_EQ(nodeWithPicture(washed, "view1_leg_clay.png")["opacity"], 0);
+    EXPECT_NEAR(box(nodeWithPicture(washed, "view1_towel.png")).getMidX(), 600, 2);
 
     // Dried: every drop is gone and the zoom button is out.
     const json dried = run.dump("dried");
-    std::vector<json> drops;
-    find(dried["scene"], "view1_water_drop.png", &drops);
+    const std::vector<json> drops = nodesWithPicture(dried, "view1_water_drop.png");
     ASSERT_EQ(drops.size(), 20u);
     for (const json& drop : drops) EXPECT_FALSE(drop["visible"].get<bool>());
-    const json zoomButton = one(dried, "first_to_zoom_view.png");
-    EXPECT_NEAR(centreX(zoomButton), 627, 20);
-    EXPECT_NEAR(centreY(zoomButton), 97, 20);
+    const json zoomButton = nodeWithPicture(dried, "first_to_zoom_view.png");
+    EXPECT_NEAR(box(zoomButton).getMidX(), 627, 20);
+    EXPECT_NEAR(box(zoomButton).getMidY(), 97, 20);
 
     // Zoomed onto the toe: the working value is ten times the toe, and the kit is out.
     const json zoomed = run.dump("zoomed");
     EXPECT_EQ(zoomed["state"]["select_finger"], 10 * c.toe);
     EXPECT_EQ(zoomed["state"]["var_common"], c.toe);
-    EXPECT_GE(centreX(one(zoomed, "first_to_zoom_view.png")), 5000);
+    EXPECT_GE(box(nodeWithPicture(zoomed, "first_to_zoom_view.png")).getMidX(), 5000);
 
     // The injection snaps onto the toe where the needle met its mark (its grey guide goes), the
     // plunger pushed down books it, and the syringe fades away.
     const json placed = run.dump("injection_placed");
-    const json syringe = one(placed, "injection_part1.png");
+    const json syringe = nodeWithPicture(placed, "injection_part1.png");
     EXPECT_NEAR(syringe["x"].get<float>(), kSyringeOnToe[c.toe - 1][0], 1);
     EXPECT_NEAR(syringe["y"].get<float>(), kSyringeOnToe[c.toe - 1][1], 1);
-    EXPECT_FALSE(one(placed, "injection_gray_hint.png")["visible"].get<bool>());
+    EXPECT_FALSE(nodeWithPicture(placed, "injection_gray_hint.png")["visible"].get<bool>());
     EXPECT_EQ(placed["state"]["var_CB_injection"], 0);
     const json injection = run.dump("injection");
     EXPECT_EQ(injection["state"]["var_CB_injection"], 1);
     for (const char* part : {"injection_part1.png", "injection_part2.png", "injection_part3.png"})
-        EXPECT_EQ(one(injection, part)["opacity"], 0) << part;
+        EXPECT_EQ(nodeWithPicture(injection, part)["opacity"], 0) << part;
     EXPECT_EQ(starBursts(injection), starBursts(placed) + 1);
 
     // The water spray soaks the toe and is booked; the dryer dries it and is booked.
@@ -96,7 +96,7 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     // back.
     expectBoard(run.dump("board"), {"var_CB_injection", "var_CB_spray", "var_CB_drayer"});
     const json closed = run.dump("board_closed");
-    EXPECT_FLOAT_EQ(one(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
+    EXPECT_FLOAT_EQ(nodeWithPicture(closed, "NB_pad.png")["scaleX"].get<float>(), 0.f);
 
     // The germ remover, docked and tapped four times, bursts the four germs and is booked.
     const json germs = run.dump("germ_remover");
@@ -106,24 +106,25 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
         allOf(germs, {"gume_1.png", "gume_2.png", "gume_3.png", "gume_4.png", "gume_5.png", "gume_6.png"});
     ASSERT_EQ(smallGerms.size(), 4u);
     for (const json& germ : smallGerms) EXPECT_FALSE(germ["visible"].get<bool>()) << germ["picture"];
-    EXPECT_GE(one(germs, "germs_remover.png")["x"].get<float>(), 10000);
+    EXPECT_GE(nodeWithPicture(germs, "germs_remover.png")["x"].get<float>(), 10000);
 
     // The pus remover rubs the pus away: the toe's pus is gone, four drops jump away from it, and the
     // job is booked.
     const json pus = run.dump("pus_remover");
     EXPECT_EQ(pus["state"]["var_CB_pusremover"], 1);
-    EXPECT_TRUE(offScreen(one(pus, "pus_1_1.png")));
-    const std::vector<json> pusDrops = all(pus, "pus_" + std::to_string(c.toe) + ".png");
+    EXPECT_TRUE(offScreen(nodeWithPicture(pus, "pus_1_1.png")));
+    const std::vector<json> pusDrops = nodesWithPicture(pus, "pus_" + std::to_string(c.toe) + ".png");
     EXPECT_EQ(pusDrops.size(), 4u);
     for (const json& drop : pusDrops) EXPECT_EQ(drop["actions"], 1) << drop["box"];
 
     // The three splinters, pulled out by hand, have gone with the dust plate, their skins flat again;
     // the stars burst once for them. No job is booked for them.
     const json splinters = run.dump("splinters");
-    const std::vector<json> forks = all(splinters, "playarea_fork.png");
+    const std::vector<json> forks = nodesWithPicture(splinters, "playarea_fork.png");
     ASSERT_EQ(forks.size(), 3u);
     for (const json& fork : forks) EXPECT_TRUE(offScreen(fork)) << fork["box"];
-    for (const json& skin : all(splinters, "playarea_fork_skin.png")) EXPECT_EQ(skin["scaleY"], 0);
+    for (const json& skin : nodesWithPicture(splinters, "playarea_fork_skin.png"))
+        EXPECT_EQ(skin["scaleY"], 0);
     EXPECT_EQ(starBursts(splinters), starBursts(pus) + 1);
     for (const BoardRow& row : kBoardRows)
         EXPECT_EQ(splinters["state"][row.flag], pus["state"][row.flag]) << row.flag;
@@ -144,7 +145,7 @@ void checkTreatmentRoom(const Case& c, const PlayedRun& run) {
     // The x-ray out: its viewer is wholly seen, with no kit button and no star of an earlier
     // celebration drawn over its picture. The lower part of the picture (down where the kit row is,
     // below the crack's red ring) shows only the x-ray's blues and whites.
-    const json viewer = one(run.dump("xray_out"), "xray_v2_copy.png");
+    const json viewer = nodeWithPicture(run.dump("xray_out"), "xray_v2_copy.png");
     const Shot viewed(run, "xray_out");
     const json& frame = viewer["box"];
     const float left = frame[0].get<float>() + 0.15f * frame[2].get<float>();

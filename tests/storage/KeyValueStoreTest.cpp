@@ -176,6 +176,13 @@ void flushOne(const std::string& file, const std::string& key, int value) {
     ASSERT_TRUE(store.flush());
 }
 
+// The store file of the scratch folder, as an earlier launch left it: holding a = 1.
+std::string storeHoldingA(const test_support::ScratchDir& dir) {
+    const std::string file = dir.path() + "store.sqlite";
+    flushOne(file, "a", 1);
+    return file;
+}
+
 // Another opener of the same file (the Java side shares the store), holding it exclusively.
 struct OtherOpener {
     sqlite3* db = nullptr;
@@ -197,8 +204,7 @@ struct OtherOpener {
 // is: the game goes on and its flushes land once the file is free, beside the other side's commit.
 TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
     test_support::ScratchDir dir;
-    const std::string file = dir.path() + "store.sqlite";
-    flushOne(file, "a", 1);
+    const std::string file = storeHoldingA(dir);
     LogCapture log;
     {
         OtherOpener other(file);
@@ -231,8 +237,7 @@ TEST(KeyValueStore, AStoreHeldByAnotherProcessIsWaitedForNeverMovedAside) {
 // could not write: the next flush writes them.
 TEST(KeyValueStore, AFailedCommitKeepsItsKeysForTheNextFlush) {
     test_support::ScratchDir dir;
-    const std::string file = dir.path() + "store.sqlite";
-    flushOne(file, "a", 1);
+    const std::string file = storeHoldingA(dir);
     LogCapture log;
     KeyValueStore store(file);
     store.setIntegerForKey("a", 2);

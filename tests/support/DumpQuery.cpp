@@ -32,6 +32,16 @@ const json& nodeWithPicture(const json& dump, std::string_view picture) {
     return *node;
 }
 
+std::vector<json> nodesWithPicture(const json& dump, std::string_view picture) {
+    std::vector<json> found;
+    const std::function<void(const json&)> walk = [&](const json& node) {
+        if (fieldIs(node, "picture", picture)) found.push_back(node);
+        for (const json& child : node["children"]) walk(child);
+    };
+    walk(dump["scene"]);
+    return found;
+}
+
 const json& nodeOfClass(const json& dump, std::string_view className) {
     const json* node = findNode(dump["scene"], [&](const json& n) { return fieldIs(n, "class", className); });
     if (!node) throw std::runtime_error("no node of class " + std::string(className));

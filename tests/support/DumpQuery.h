@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -18,6 +19,8 @@ const json* findNode(const json& node, const std::function<bool(const json&)>& m
 
 /// The first node of the dump's scene showing this picture; throws if none does.
 const json& nodeWithPicture(const json& dump, std::string_view picture);
+/// Every node of the dump's scene showing this picture, in drawing order.
+std::vector<json> nodesWithPicture(const json& dump, std::string_view picture);
 /// The first node of the dump's scene of this class; throws if there is none.
 const json& nodeOfClass(const json& dump, std::string_view className);
 /// The first node of the dump's scene with this tag; null if none has it.
