@@ -78,6 +78,59 @@ bool GameRun::start() {
 Bench::Bench(desktop::Host& host, int frames, std::string stepsDir)
     : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)) {}
 
+Bench::~Bench() {
+    if (_layer) _layer->release();
+}
+
+namespace {
+
+constexpr int kLayers = 4;
+
+// A picture of the game's, kept out of the texture cache so the screens' texture counts stay theirs.
+RefPtr<Texture2D> loadLayerPicture() {
+    RefPtr<Image> image(new Image());
+    image->release();
+    if (!image->initWithImageFile(FileUtils::getInstance().fullPathForFilename("playarea_bg.png"))) return {};
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    if (!texture->initWithImage(image.get())) return {};
+    return texture;
+}
+
+// A blended picture over the whole screen: what one layer of the pixel floor is.
+Sprite* fullScreenLayer(Texture2D* picture) {
+    if (!picture) return nullptr;
+    Sprite* s = Sprite::createWithTexture(picture);
+    const Size size = s->getContentSize();
+    s->setAnchorPoint({0, 0});
+    s->setPosition({0, 0});
+    s->setScale(768.f / size.width, 1024.f / size.height);
+    s->setOpacity(254);  // blended, like a picture with transparency
+    return s;
+}
+
+}  // namespace
+
+Texture2D* Bench::layerPicture() {
+    if (!_layerPicture) _layerPicture = loadLayerPicture();
+    return _layerPicture.get();
+}
+
+double Bench::layerNow() {
+    if (!_layer) {
+        _layer = fullScreenLayer(layerPicture());
+        if (!_layer) return 0;
+        _layer->retain();
+    }
+    Renderer& renderer = *Director::getInstance()->getRenderer();
+    const auto t = Clock::now();
+    renderer.clear(Color4F{0, 0, 0, 1});
+    for (int i = 0; i < kLayers; ++i) _layer->visit(renderer, AffineTransform::IDENTITY, true);
+    renderer.render();
+    glFinish();
+    return msSince(t) / kLayers;
+}
+
 double Bench::frame() {
     const auto t = Clock::now();
     _host.step(1);
@@ -113,6 +166,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         row.ms.push_back(msSince(t));
         row.drawCalls += renderer->stats().drawCalls + drawn.drawCalls;
         row.covered += renderer->stats().coveredPixels + drawn.coveredPixels;
+        row.layerMs.push_back(layerNow());
     }
     row.drawCalls /= n;
     row.covered /= n;
@@ -180,15 +234,9 @@ MoveFigures Bench::oneMove(Vec2 from, Vec2 to, int repeats) {
 
 double Bench::layerCost() {
     Scene* scene = Scene::create();
-    constexpr int kLayers = 4;
     for (int i = 0; i < kLayers; ++i) {
-        Sprite* s = Sprite::create("playarea_bg.png");
+        Sprite* s = fullScreenLayer(layerPicture());
         if (!s) return 0;
-        const Size size = s->getContentSize();
-        s->setAnchorPoint({0, 0});
-        s->setPosition({0, 0});
-        s->setScale(768.f / size.width, 1024.f / size.height);
-        s->setOpacity(254);  // blended, like a picture with transparency
         scene->addChild(s);
     }
     Director::getInstance()->replaceScene(scene);
@@ -197,17 +245,17 @@ double Bench::layerCost() {
     return percentile(r.ms, 0.5) / kLayers;
 }
 
-void printRows(const std::vector<Row>& rows, double layerMs) {
+void printRows(const std::vector<Row>& rows) {
     size_t width = 6;
     for (const Row& r : rows) width = std::max(width, r.name.size());
-    std::printf("%-*s %8s %8s %6s %9s %6s %9s  %s\n", int(width), "moment", "median", "p99", "draws",
-                "covered", "ratio", "textures", "screen");
+    std::printf("%-*s %8s %8s %6s %9s %8s %6s %9s  %s\n", int(width), "moment", "median", "p99", "draws",
+                "covered", "layer", "ratio", "textures", "screen");
     for (const Row& r : rows) {
         const double overdraw = r.covered / kScreenPixels;
-        const double median = percentile(r.ms, 0.5);
-        const double ratio = layerMs > 0 && overdraw > 0 ? median / (overdraw * layerMs) : 0;
-        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2f %7.1fMB  %s\n", int(width), r.name.c_str(),
-                    median, percentile(r.ms, 0.99), r.drawCalls, overdraw, ratio,
+        const double median = percentile(r.ms, 0.5), layer = percentile(r.layerMs, 0.5);
+        const double ratio = layer > 0 && overdraw > 0 ? median / (overdraw * layer) : 0;
+        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %7.1fMB  %s\n", int(width),
+                    r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer, ratio,
                     double(r.textureBytes) / 1048576.0, r.screen.c_str());
     }
 }

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class Node;
 class Scene;
+class Sprite;
+class Texture2D;
 namespace desktop {
 class Host;
 }
@@ -64,6 +67,7 @@ struct Row {
     std::string name;
     std::vector<double> ms;             // per frame, input included
     std::vector<double> moveMs;         // per frame, the input alone (a move event with its drawing)
+    std::vector<double> layerMs;        // per frame, one blended full-screen layer drawn right after it
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
     size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
@@ -83,6 +87,9 @@ struct MoveFigures {
 class Bench {
 public:
     Bench(eng::desktop::Host& host, int frames, std::string stepsDir);
+    ~Bench();
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
 
     /// One frame through the host, waited for on the driver; its time in ms.
     double frame();
@@ -99,8 +106,12 @@ public:
     /// Finger 0 down at `from`, one frame, then one move event to `to` timed with the drawing it
     /// queued (waited for on the driver), the finger up; repeated, the median kept.
     MoveFigures oneMove(eng::Vec2 from, eng::Vec2 to, int repeats = 20);
-    /// One blended textured full-screen quad per layer, four layers: the time of one layer.
+    /// One blended textured full-screen quad per layer, four layers, as a scene of its own: the time of
+    /// one layer.
     double layerCost();
+    /// The same four layers drawn straight onto the screen between two of the game's frames (the next
+    /// frame draws over them): the time of one layer, in the machine's state of the moment.
+    double layerNow();
 
     const std::vector<Row>& rows() const { return _rows; }
     /// Renames the last row (when what it measured is known only afterwards).
@@ -111,9 +122,13 @@ private:
     int _frames;
     std::string _stepsDir;
     std::vector<Row> _rows;
+    eng::Texture2D* layerPicture();
+    eng::RefPtr<eng::Texture2D> _layerPicture;
+    eng::Sprite* _layer = nullptr;  // retained: the full-screen picture of layerNow()
 };
 
-/// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers.
-void printRows(const std::vector<Row>& rows, double layerMs);
+/// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers drawn
+/// frame by frame beside it (the machine's drift falls on both).
+void printRows(const std::vector<Row>& rows);
 
 }  // namespace bench

@@ -366,8 +366,12 @@ int main(int argc, char** argv) {
         "start-up: %.0f ms before main(); from main() to the splash's first frame %.1f ms, to the main "
         "screen's first frame %.1f ms (the splash's 0.5 s of game time stepped back to back)\n",
         beforeMain, splashMs, mainMs);
-    std::printf("one blended full-screen layer: %.2f ms\n\n", layer);
-    printRows(bench.rows(), layer);
+    std::printf(
+        "one blended full-screen layer: %.2f ms as a scene of its own; \"layer\" is the same drawn after "
+        "each of "
+        "the row's frames, what its ratio is taken against\n\n",
+        layer);
+    printRows(bench.rows());
 
     size_t largestTextures = 0;
     for (const Row& r : bench.rows()) largestTextures = std::max(largestTextures, r.textureBytes);
