@@ -75,8 +75,52 @@ bool GameRun::start() {
     return true;
 }
 
-Bench::Bench(desktop::Host& host, int frames, std::string stepsDir)
-    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)) {}
+void Bench::printDraws(const std::string& moment) {
+    Director* director = Director::getInstance();
+    Renderer& renderer = *director->getRenderer();
+    Scene* scene = director->getRunningScene();
+    if (!scene) return;
+    // The director's frame, without the swap: the queue is looked at before it is executed.
+    renderer.render();
+    const Size frame = director->getOpenGLView()->getFrameSize();
+    renderer.setScreen(director->getWinSize(), int(frame.width), int(frame.height));
+    renderer.clear(Color4F{0, 0, 0, 1});
+    scene->visit(renderer, AffineTransform::IDENTITY, false);
+    std::printf("\n%s (%s): the frame's draws in order\n", moment.c_str(), screenName().c_str());
+    double blended = 0, opaque = 0, linear = 0;
+    int depth = 0;
+    for (const RenderQueue::Command& c : renderer.queue().commands()) {
+        using Kind = RenderQueue::Kind;
+        if (c.kind == Kind::PushTarget)
+            std::printf("  %*sinto a render target%s\n", depth * 2, "", c.hasClear ? ", cleared" : "");
+        if (c.kind == Kind::PushTarget) ++depth;
+        if (c.kind == Kind::PopTarget) --depth;
+        if (c.kind == Kind::Clear) std::printf("  %*sclear\n", depth * 2, "");
+        if (c.kind != Kind::Draw && c.kind != Kind::Dropped) continue;
+        const double screens = c.covered / kScreenPixels;
+        std::string picture =
+            c.shader == ShaderKind::Color ? "(plain colour)" : "(a render target or atlas page)";
+        if (c.texture && !c.texture->getPath().empty()) picture = c.texture->getPath();
+        if (c.kind == Kind::Dropped) {
+            std::printf("  %*sdropped, hidden by what comes later: %u quads\n", depth * 2, "", c.count);
+            continue;
+        }
+        std::printf("  %*s%-48s %3u quads %6.3f screens %s%s\n", depth * 2, "", picture.c_str(), c.count,
+                    screens, c.blending ? "blended" : "opaque",
+                    c.shader != ShaderKind::TextureColor ? ""
+                    : c.nearest                          ? ", nearest"
+                                                         : ", linear");
+        if (depth > 0) continue;
+        (c.blending ? blended : opaque) += screens;
+        if (c.shader == ShaderKind::TextureColor && !c.nearest) linear += screens;
+    }
+    std::printf("  on the screen: %.2f screens blended, %.2f opaque; %.2f of them sampled linearly\n",
+                blended, opaque, linear);
+    renderer.render();
+}
+
+Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, bool draws)
+    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)), _draws(draws) {}
 
 Bench::~Bench() {
     if (_layer) _layer->release();
@@ -173,6 +217,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
     row.moveQuads /= n;
     row.textureBytes = TextureCache::getInstance().totalBytes() + FrameBuffer::liveBytes();
     row.screen = screenName();
+    if (_draws) printDraws(name);
     _rows.push_back(std::move(row));
     return _rows.back();
 }

@@ -86,7 +86,8 @@ struct MoveFigures {
 
 class Bench {
 public:
-    Bench(eng::desktop::Host& host, int frames, std::string stepsDir);
+    /// `draws`: each measured moment also lists its draws (printDraws).
+    Bench(eng::desktop::Host& host, int frames, std::string stepsDir, bool draws = false);
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -106,6 +107,10 @@ public:
     /// Finger 0 down at `from`, one frame, then one move event to `to` timed with the drawing it
     /// queued (waited for on the driver), the finger up; repeated, the median kept.
     MoveFigures oneMove(eng::Vec2 from, eng::Vec2 to, int repeats = 20);
+    /// The running scene drawn once more with its draw commands listed on stdout: picture, quads,
+    /// the screens they cover, blended or not, sampled nearest or linearly; what later opaque pictures
+    /// hid is listed as dropped.
+    void printDraws(const std::string& moment);
     /// One blended textured full-screen quad per layer, four layers, as a scene of its own: the time of
     /// one layer.
     double layerCost();
@@ -121,6 +126,7 @@ private:
     eng::desktop::Host& _host;
     int _frames;
     std::string _stepsDir;
+    bool _draws;
     std::vector<Row> _rows;
     eng::Texture2D* layerPicture();
     eng::RefPtr<eng::Texture2D> _layerPicture;

@@ -10,7 +10,9 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES]     (bench/game/run.sh runs it pinned to two cores)
+//   game_bench [FRAMES] [--draws]     (bench/game/run.sh runs it pinned to two cores)
+//
+// --draws lists each moment's draw commands after its row was measured (what each picture costs).
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -290,7 +292,14 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
+    int frames = 240;
+    bool draws = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--draws")
+            draws = true;
+        else
+            frames = std::max(10, std::atoi(argv[i]));
+    }
     const double beforeMain = msBeforeMain();
     GameRun game("bench");
     desktop::Host& host = game.host();
@@ -298,7 +307,7 @@ int main(int argc, char** argv) {
     glFinish();
     const double splashMs = msSince(kMainEntered);
     const double startedKb = double(desktop::residentKb());
-    bench::Bench bench(host, frames, BENCH_STEPS_DIR);
+    bench::Bench bench(host, frames, BENCH_STEPS_DIR, draws);
     for (int guard = 0; screenName() != "MainScreen" && guard < 600; ++guard) bench.frame();
     bench.frame();
     const double mainMs = msSince(kMainEntered);

@@ -59,6 +59,8 @@ public:
     /// Counters since the last resetStats() (the host resets once per frame).
     const Stats& stats() const { return _queue.stats(); }
     const Stats& lastFrameStats() const { return _lastFrame; }
+    /// What is queued and not yet executed (for the benchmarks' breakdown of a frame).
+    const RenderQueue& queue() const { return _queue; }
     void resetStats();
 
     static Renderer& getInstance();
