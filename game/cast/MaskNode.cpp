@@ -1,7 +1,11 @@
 #include "game/cast/MaskNode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -76,6 +80,30 @@ void MaskNode::drawCut(Pass pass, float r, float g, float b, float a) {
 
     if (scene) scene->setScaleY(sceneScaleY);
     renderer->render();
+}
+
+void showRenderTextureOnly(RenderTexture* texture, const Rect& box) {
+    Sprite* shown = texture->getSprite();
+    const Size whole = shown->getTexture()->getContentSize();
+    // The window's pixels from the bottom left are the texture's rows as stored (bottom up: the
+    // sprite is flipped to show them), so a box of the window is the same box of texels.
+    Rect part(0, 0, whole.width, whole.height);
+    const Vec2 corner = texture->getPosition() - Vec2(whole.width, whole.height) * 0.5f;
+    if (box.size.width > 0 && box.size.height > 0) {
+        const float x0 = std::max(0.f, std::floor(box.getMinX() - corner.x));
+        const float y0 = std::max(0.f, std::floor(box.getMinY() - corner.y));
+        const float x1 = std::min(whole.width, std::ceil(box.getMaxX() - corner.x));
+        const float y1 = std::min(whole.height, std::ceil(box.getMaxY() - corner.y));
+        if (x1 > x0 && y1 > y0) part = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // The part keeps its place: the anchor stays on the whole texture's middle.
+    shown->setTextureRect(part);
+    shown->setAnchorPoint({(whole.width / 2 - part.getMinX()) / part.size.width,
+                           (whole.height / 2 - part.getMinY()) / part.size.height});
+}
+
+void MaskNode::showOnly(const Rect& box) {
+    showRenderTextureOnly(_masked, box);
 }
 
 void MaskNode::setMasked(RenderTexture* masked) {

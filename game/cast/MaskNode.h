@@ -9,9 +9,14 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+struct Rect;
 class RenderTexture;
 class Sprite;
 }  // namespace eng
+
+/// A window-sized render texture at the window's centre shows only its part inside `box` (window
+/// points, widened to whole pixels), in its place; Rect::ZERO shows it whole again.
+void showRenderTextureOnly(eng::RenderTexture* texture, const eng::Rect& box);
 
 class MaskNode : public eng::Node {
 public:
@@ -29,6 +34,10 @@ public:
     /// Applies the mask once more without drawing the object (cuts away where the mask has moved).
     void reDrawMask();
 
+    /// Shows only the part of the cut inside `box` (showRenderTextureOnly). Where the object is opaque
+    /// and uncut the cut is the object itself: laid over the same object drawn beneath (the designer's
+    /// board), only the part round the mask changes a pixel.
+    void showOnly(const eng::Rect& box);
     eng::Sprite* maskSprite() const { return _maskSprite; }
     virtual eng::RenderTexture* getMasked() const { return _masked; }
     virtual void setMasked(eng::RenderTexture* masked);

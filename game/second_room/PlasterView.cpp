@@ -69,6 +69,14 @@ void Playarea2::Create_Plaster_Veiw() {
     mask->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     addChild(mask, 1004);
     mask->mask();
+    // The holed board is the board everywhere but round the cast, and the designer's own board lies
+    // whole beneath it: only its part round the large casts is drawn (nearly a screen less to fill),
+    // and of the strokes beneath it only what can show there.
+    const Rect casts = designer_cast->getBoundingBox().unionWithRect(mask_cast->getBoundingBox());
+    const Rect roundCasts(casts.getMinX() - 2, casts.getMinY() - 2, casts.size.width + 4,
+                          casts.size.height + 4);
+    mask->showOnly(roundCasts);
+    showRenderTextureOnly(drawing_layer, roundCasts);
 
     plaster_board->setPosition(at(384, 512));
 }

@@ -158,6 +158,24 @@ TEST_F(DesignerTest, PaintStaysInsideTheCastsOutlineOnTheLargeCastAndAfterTheTic
     EXPECT_LT(paintAround(r->designer_cast, painted.get(), reopened.get(), 0).inside, large.inside / 5);
 }
 
+TEST_F(DesignerTest, TheHoledBoardIsDrawnOnlyRoundTheCastWithTheSamePixels) {
+    openDesigner(r);
+    pressAndWait(r->bottles[1]);
+    paintAcross();
+    const auto frame = [&](const char* name, double* covered) {
+        host.step();
+        *covered = Director::getInstance()->getRenderer()->lastFrameStats().coveredPixels;
+        return RefPtr<Image>(shot(name));
+    };
+    double roundCast = 0, whole = 0;
+    const RefPtr<Image> trimmed = frame("holed_board_round_cast", &roundCast);
+    Crop_Bg_Belt->showOnly(Rect::ZERO);
+    showRenderTextureOnly(r->drawing_layer, Rect::ZERO);
+    const RefPtr<Image> drawnWhole = frame("holed_board_whole", &whole);
+    EXPECT_EQ(trimmed->getData(), drawnWhole->getData());
+    EXPECT_LT(roundCast, whole - 0.5 * 768 * 1024);
+}
+
 TEST_F(DesignerTest, EraserThenTickGivesThePlainCast) {
     host.advance(1.0f);
     RefPtr<Image> roomBefore(shot("plain_room"));
