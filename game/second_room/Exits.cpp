@@ -46,9 +46,7 @@ void Playarea2::method_one(Ref*) {
 void Playarea2::method_paint_menu(Ref*) {
     if (leaving) return;
     leaving = true;
-    TextureCache& cache = TextureCache::getInstance();
-    cache.removeAllTextures();
-    cache.removeUnusedTextures();
+    TextureCache::getInstance().removeUnusedTextures();
 
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();

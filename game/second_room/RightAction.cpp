@@ -21,7 +21,9 @@ void Playarea2::RightAction(Ref*) {
     knife_mode = false;
     // A partial cut does not last: the design is baked at full strength.
     if (designer_cast) designer_cast->setOpacity(255);
-    TextureCache::getInstance().removeAllTextures();
+    // Pictures nobody shows any more go; those still on show stay shared (dropped from the cache, the
+    // next sprite of the same picture would load a second copy).
+    TextureCache::getInstance().removeUnusedTextures();
     pulseDesignerButton(confirm_button);
 
     Director* director = Director::getInstance();
