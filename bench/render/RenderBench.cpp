@@ -142,8 +142,10 @@ Result runSdlRenderer(int count, int frames, bool grouped, const char** name) {
         textures.push_back(t);
     }
     std::vector<Body> all = bodies(count, grouped);
-    const auto start = Clock::now();
-    for (int f = 0; f < frames; ++f) {
+    // Two frames first, untimed, as ours gets: the driver compiles its shaders then.
+    auto start = Clock::now();
+    for (int f = -2; f < frames; ++f) {
+        if (f == 0) start = Clock::now();
         moveBodies(all);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
