@@ -4,6 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "game/app/GameState.h"
+#include "game/screens/TransitionRoundFade.h"
 #include "game/ui/ParentalGate.h"
 
 namespace screens_test {
@@ -77,6 +78,40 @@ TEST_F(ScreensTest, PlayButtonClicksOnceAndLeavesThroughTheRoundFade) {
     EXPECT_NO_THROW(nodeWithPicture(d, "round_fade_mask.png"));
     waitForScreen("Level_Screen");
     EXPECT_EQ(dump()["scene_class"], "Scene");
+}
+
+// While the round fade closes, everything outside its opening is the fade's colour, the privacy
+// label at the top right too (it is part of the outgoing screen, not drawn over the fade).
+TEST_F(ScreensTest, TheRoundFadeCoversThePrivacyLabelOutsideItsOpening) {
+    script("wait 4.5");
+    const eng::Rect label = box(nodeOfClass(dump(), "Label"));
+    // Pixels in the label's box that are not black.
+    auto litInLabel = [&](const std::string& name) {
+        const std::string shot = host.options().dataDir + name + ".png";
+        EXPECT_TRUE(host.screenshot(shot));
+        eng::Image screen;
+        EXPECT_TRUE(screen.initWithImageFile(shot));
+        const float kx = screen.getWidth() / 768.f, ky = screen.getHeight() / 1024.f;
+        int lit = 0;
+        for (float y = label.getMinY(); y < label.getMaxY(); y += 1)
+            for (float x = label.getMinX(); x < label.getMaxX(); x += 1) {
+                const eng::Color4B c = screen.pixelAt(int(x * kx), screen.getHeight() - 1 - int(y * ky));
+                lit += c.r + c.g + c.b > 0;
+            }
+        return lit;
+    };
+    ASSERT_GT(litInLabel("main"), 0);
+
+    script(tapAt(Vec2(240, 239)));
+    eng::Node* picture = nullptr;
+    for (int frame = 0; frame < 120 && !(picture && picture->getScale() < 3); ++frame) {
+        host.step();
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        picture = scene ? scene->getChildByTag(TransitionRoundFade::kPictureTag) : nullptr;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_LT(picture->getScale(), 3);  // the opening well inside the window
+    EXPECT_EQ(litInLabel("fade"), 0);
 }
 
 TEST_F(ScreensTest, RequestedInterstitialIsShownOnceThenAShortFade) {
