@@ -5,9 +5,9 @@
 //
 // Each problem has its own place on the toe, so that a child sees what there is to fix: the germs
 // around the cracked nail (where the germ remover's tip lies when it docks on them) and the pain mark
-// at its side; below the nail the pus on one side and the swelling on the other; further down the
-// blue germs and the splinters side by side; the wound with its ring at the toe's root, the blood
-// dripping from it. Sizes follow the toe's width, and every prop stays on each patient's foot.
+// at its side; below the nail the pus on one side and the swelling on the other; then the wound with
+// its ring, where the bandage sticks, the blood dripping from it between the blue germs and the
+// splinters below. Sizes follow the toe's width, and every prop stays on each patient's foot.
 #pragma once
 
 #include <array>
