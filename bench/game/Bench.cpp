@@ -75,6 +75,34 @@ bool GameRun::start() {
     return true;
 }
 
+double Bench::changedShare(int frames) {
+    Director* director = Director::getInstance();
+    Renderer& renderer = *director->getRenderer();
+    std::vector<uint8_t> before;
+    std::vector<double> shares;
+    for (int i = 0; i <= frames; ++i) {
+        _host.step(1);
+        director->renderFrame();  // the frame once more, read before any swap
+        int w = 0, h = 0;
+        std::vector<uint8_t> now = renderer.readScreenPixels(&w, &h);
+        if (!before.empty() && before.size() == now.size()) {
+            int x0 = w, y0 = h, x1 = -1, y1 = -1;
+            const auto* a = reinterpret_cast<const uint32_t*>(before.data());
+            const auto* b = reinterpret_cast<const uint32_t*>(now.data());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (a[size_t(y) * size_t(w) + size_t(x)] != b[size_t(y) * size_t(w) + size_t(x)]) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                        y1 = std::max(y1, y);
+                    }
+            shares.push_back(x1 < 0 ? 0
+                                    : double(x1 - x0 + 1) * double(y1 - y0 + 1) / (double(w) * double(h)));
+        }
+        before = std::move(now);
+    }
+    return percentile(shares, 0.5);
+}
+
 void Bench::printDraws(const std::string& moment) {
     Director* director = Director::getInstance();
     Renderer& renderer = *director->getRenderer();
@@ -119,8 +147,8 @@ void Bench::printDraws(const std::string& moment) {
     renderer.render();
 }
 
-Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, bool draws)
-    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)), _draws(draws) {}
+Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, bool draws, bool damage)
+    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)), _draws(draws), _damage(damage) {}
 
 Bench::~Bench() {
     if (_layer) _layer->release();
@@ -218,6 +246,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
     row.textureBytes = TextureCache::getInstance().totalBytes() + FrameBuffer::liveBytes();
     row.screen = screenName();
     if (_draws) printDraws(name);
+    if (_damage) row.changed = changedShare();
     _rows.push_back(std::move(row));
     return _rows.back();
 }
@@ -293,15 +322,18 @@ double Bench::layerCost() {
 void printRows(const std::vector<Row>& rows) {
     size_t width = 6;
     for (const Row& r : rows) width = std::max(width, r.name.size());
-    std::printf("%-*s %8s %8s %6s %9s %8s %6s %9s  %s\n", int(width), "moment", "median", "p99", "draws",
-                "covered", "layer", "ratio", "textures", "screen");
+    const bool damage = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.changed > 0; });
+    std::printf("%-*s %8s %8s %6s %9s %8s %6s %9s%s  %s\n", int(width), "moment", "median", "p99", "draws",
+                "covered", "layer", "ratio", "textures", damage ? "  changed" : "", "screen");
     for (const Row& r : rows) {
         const double overdraw = r.covered / kScreenPixels;
         const double median = percentile(r.ms, 0.5), layer = percentile(r.layerMs, 0.5);
         const double ratio = layer > 0 && overdraw > 0 ? median / (overdraw * layer) : 0;
-        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %7.1fMB  %s\n", int(width),
+        char changed[16] = "";
+        if (damage) std::snprintf(changed, sizeof changed, " %7.0f%%", r.changed * 100);
+        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %7.1fMB%s  %s\n", int(width),
                     r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer, ratio,
-                    double(r.textureBytes) / 1048576.0, r.screen.c_str());
+                    double(r.textureBytes) / 1048576.0, changed, r.screen.c_str());
     }
 }
 

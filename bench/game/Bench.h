@@ -71,6 +71,7 @@ struct Row {
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
     size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
+    double changed = 0;                 // median share of the screen in the box of pixels a frame changes
     std::string screen;
 };
 
@@ -86,8 +87,10 @@ struct MoveFigures {
 
 class Bench {
 public:
-    /// `draws`: each measured moment also lists its draws (printDraws).
-    Bench(eng::desktop::Host& host, int frames, std::string stepsDir, bool draws = false);
+    /// `draws`: each measured moment also lists its draws (printDraws); `damage`: its share of the
+    /// screen that changes frame to frame is measured too (changedShare).
+    Bench(eng::desktop::Host& host, int frames, std::string stepsDir, bool draws = false,
+          bool damage = false);
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -111,6 +114,9 @@ public:
     /// the screens they cover, blended or not, sampled nearest or linearly; what later opaque pictures
     /// hid is listed as dropped.
     void printDraws(const std::string& moment);
+    /// Over `frames` more frames, the median share of the screen that the box round the pixels each
+    /// frame changes covers: what a redraw of only what changed would still have to draw.
+    double changedShare(int frames = 30);
     /// One blended textured full-screen quad per layer, four layers, as a scene of its own: the time of
     /// one layer.
     double layerCost();
@@ -126,7 +132,7 @@ private:
     eng::desktop::Host& _host;
     int _frames;
     std::string _stepsDir;
-    bool _draws;
+    bool _draws, _damage;
     std::vector<Row> _rows;
     eng::Texture2D* layerPicture();
     eng::RefPtr<eng::Texture2D> _layerPicture;

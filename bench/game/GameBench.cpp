@@ -10,9 +10,11 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws]     (bench/game/run.sh runs it pinned to two cores)
+//   game_bench [FRAMES] [--draws] [--changed]     (bench/game/run.sh runs it pinned to two cores)
 //
-// --draws lists each moment's draw commands after its row was measured (what each picture costs).
+// --draws lists each moment's draw commands after its row was measured (what each picture costs);
+// --changed adds each moment's median share of the screen in the box round the pixels a frame changes
+// (what redrawing only what changed would still draw).
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -293,10 +295,13 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 
 int main(int argc, char** argv) {
     int frames = 240;
-    bool draws = false;
+    bool draws = false, damage = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--draws")
+        const std::string arg = argv[i];
+        if (arg == "--draws")
             draws = true;
+        else if (arg == "--changed")
+            damage = true;
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
@@ -307,7 +312,7 @@ int main(int argc, char** argv) {
     glFinish();
     const double splashMs = msSince(kMainEntered);
     const double startedKb = double(desktop::residentKb());
-    bench::Bench bench(host, frames, BENCH_STEPS_DIR, draws);
+    bench::Bench bench(host, frames, BENCH_STEPS_DIR, draws, damage);
     for (int guard = 0; screenName() != "MainScreen" && guard < 600; ++guard) bench.frame();
     bench.frame();
     const double mainMs = msSince(kMainEntered);
