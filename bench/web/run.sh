@@ -8,7 +8,12 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/default}
 frames=${2:-240}
 cores=${BENCH_CORES:-13,14}
-others() { pgrep -f '(game_bench|screen_frame_time|render_bench|engine_two_bench|bench/web/bench.mjs)' | grep -cv "^$$\$" || true; }
+# Benchmarks by their programs' names (cut to 15 characters), not by command lines, which a build of
+# them matches too; another page benchmark by its script.
+others() {
+  { ps -eo comm= | grep -xE 'game_bench|render_bench|screen_frame_ti|undo_bench|memory_bench|first_frame_and'
+    pgrep -f 'node .*bench/web/bench[.]mjs'; } | wc -l
+}
 echo "tree: $(git rev-parse --short HEAD)$(git diff --quiet 2>/dev/null || echo ', with uncommitted changes')"
 echo "machine: $(nproc) cores online, load $(cut -d" " -f1-3 /proc/loadavg), pinned to cores $cores; other benchmarks at the start: $(others)"
 echo "--- the page in Chromium $(chromium --version 2>/dev/null | awk '{print $2}')"
