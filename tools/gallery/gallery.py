@@ -271,12 +271,13 @@ def main():
     ap.add_argument("--cases", nargs="*", default=[], metavar="PATIENT:TOE", help="only these cases")
     args = ap.parse_args()
 
-    exe = os.path.join(args.build, "korvalin")
+    exe = os.path.join(os.path.abspath(args.build), "korvalin")  # each run plays in its own folder
     if not os.access(exe, os.X_OK):
         sys.exit("no game at %s: build it first (cmake --build --preset ci) or name --build" % exe)
     cases = read_cases(set(args.cases))
     if not cases:
         sys.exit("no case matches %s (cases are PATIENT:TOE, from tests/playthrough/cases.txt)" % args.cases)
+    args.out = os.path.abspath(args.out)
     os.makedirs(args.out, exist_ok=True)
     walks = [dict(cases[0], lost=True)] + cases
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
