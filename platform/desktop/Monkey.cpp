@@ -150,6 +150,7 @@ private:
             if (!_depth.count(now.name)) _depth[now.name] = _screen.empty() ? 0 : depthOf(_screen) + 1;
             _screen = now.name;
             _stay = 0;
+            _triedThisStay.clear();
             _leaving = false;
             _recent.clear();
         } else {
@@ -174,11 +175,12 @@ private:
         return std::clamp(even / std::max(share, 0.001f), 0.25f, 8.0f);
     }
 
-    // How much a thing the monkey can press draws it: what it has never tried draws it most, and less
-    // each time it is tried and nothing happens. A way to a screen seen little draws it strongly, one
-    // to a screen seen much draws it less; a way back (to a screen found earlier in the game) draws it
-    // hardly at all at first and more the longer it has stayed on this screen, so that it goes deeper
-    // and still comes back out.
+    // How much a thing the monkey can press draws it: what it has not tried on this visit draws it
+    // most, and less each time it is tried and nothing happens (on the next visit it draws again: a
+    // room may need a button pressed a few times before it moves on). A way to a screen seen little
+    // draws it strongly, one to a screen seen much draws it less; a way back (to a screen found
+    // earlier in the game) draws it hardly at all at first and more the longer it has stayed on
+    // this screen, so that it goes deeper and still comes back out.
     float weight(const std::string& key, float curiosity) const {
         const auto found = _ways.find(key);
         if (found == _ways.end()) return curiosity;
@@ -199,7 +201,10 @@ private:
             }
             w += draw;
         }
-        return leads ? w : std::max(1.0f, curiosity * 8.0f / (8.0f + float(way.presses)));
+        if (leads) return w;
+        const auto tried = _triedThisStay.find(key);
+        const float times = tried == _triedThisStay.end() ? 0.0f : float(tried->second);
+        return std::max(1.0f, curiosity * 8.0f / (8.0f + times));
     }
 
     std::string placeKey(Vec2 p) const {
@@ -209,6 +214,7 @@ private:
 
     void pressed(const std::string& key) {
         ++_ways[key].presses;
+        ++_triedThisStay[key];
         _recent.back().push_back(key);
     }
 
@@ -449,6 +455,7 @@ private:
     std::string _showing;                          // showing at the start of the current event
     std::string _screen;                           // the last screen that settled (never a transition)
     unsigned long _stay = 0;                       // events since it settled
+    std::map<std::string, int> _triedThisStay;     // presses since it settled, by screen and place
     static constexpr size_t kBlamed = 3;           // events whose presses a change of screen is put down to
     std::deque<std::vector<std::string>> _recent;  // pressed in the last events, the current one last
     std::deque<std::vector<std::string>> _leftBy;  // the same when the running transition started
