@@ -24,11 +24,8 @@ WebView* WebView::create(const std::string& name, const char* canvasSelector) {
     webgl.minorVersion = 0;
     // The page shows the colours as drawn: an opaque canvas, as the desktop window is.
     webgl.alpha = EM_FALSE;
-    // No depth or stencil buffer, whatever the game asks: the renderer draws in painter's order and
-    // tests neither, while the browser would clear both after every frame shown and each frame's
-    // drawing would load and store them beside the colours.
-    webgl.depth = EM_FALSE;
-    webgl.stencil = EM_FALSE;
+    webgl.depth = attrs.depthBits > 0;
+    webgl.stencil = attrs.stencilBits > 0;
     webgl.antialias = attrs.multisamplingCount > 0;
     webgl.premultipliedAlpha = EM_TRUE;
     webgl.preserveDrawingBuffer = EM_FALSE;
