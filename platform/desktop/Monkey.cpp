@@ -189,8 +189,9 @@ private:
         bool leads = false;
         for (const auto& [to, times] : way.ledTo) {
             const float often = std::min(1.0f, float(times) / float(std::max(1ul, way.presses)));
-            // Less than once in ten presses is chance: something else changed the screen then.
-            if (often < 0.1f) continue;
+            // Less than once in four presses is chance: something else changed the screen then (a
+            // change is put down to every press of the last few events).
+            if (often < 0.25f) continue;
             leads = true;
             float draw = 6.0f * often * pull(to);
             if (depthOf(to) <= depthOf(_screen)) {
@@ -404,7 +405,7 @@ private:
 
     void oneEvent() {
         const int kind = between(0, 99);
-        if (between(0, 3) == 0 && gameMove()) {
+        if (between(0, 2) == 0 && gameMove()) {
             // made one of the game's gestures
         } else if (kind < 45) {
             _host->tap(aimed());
