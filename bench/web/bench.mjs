@@ -1,4 +1,5 @@
-// The page in headless Chromium (SwiftShader), as bench/web/run.sh runs it on two cores:
+// The page in headless Chromium, as bench/web/run.sh runs it on two cores, its WebGL drawn by llvmpipe
+// (the native game's rasteriser) or, with BENCH_WEB_RASTERISER=swiftshader, by SwiftShader as in the tests:
 // - what a first visit downloads (bytes over the wire, the wasm alone) and the time from navigation
 //   to the first frame and to the main screen's first frame, three cold loads in the browser's own
 //   frame loop;
@@ -17,7 +18,8 @@ const frames = Number(process.argv[2] || 240);
 const steps = path.join(source, 'tests/playthrough/steps');
 
 const server = await serve(pageDir);
-const browser = await launch();
+const rasteriser = process.env.BENCH_WEB_RASTERISER || 'llvmpipe';
+const browser = await launch([], rasteriser);
 
 function ms(v) {
   return `${v.toFixed(1)} ms`;
@@ -80,6 +82,17 @@ console.log(`download: ${(median('bytes') / 1e6).toFixed(2)} MB, of which the wa
 console.log(`navigation to the first frame: ${ms(median('first'))}; to the main screen's first frame: ${ms(median('main'))} ` +
             `(median of three cold loads; the splash shows for 0.5 s of it)`);
 
+const renderer = await (async () => {
+  const page = await browser.newPage();
+  const name = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'no WebGL';
+  });
+  await page.close();
+  return name;
+})();
+console.log(`WebGL drawn by: ${renderer}`);
 console.log(`frame times over ${frames} frames (median, 99th percentile; the page's own share):`);
 const moments = [
   ['main screen', [path.join(here, 'main.txt')]],

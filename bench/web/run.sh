@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The page's benchmark on the two-core protocol: Chromium and its SwiftShader pinned to cores 13 and
-# 14, beside the native game_bench on the same two cores (llvmpipe with two threads) for the frame
-# times side by side. Another benchmark on those cores disturbs the figures: the run says if one ran.
+# The page's benchmark on the two-core protocol: Chromium pinned to cores 13 and 14, its WebGL drawn
+# by llvmpipe with two threads (BENCH_WEB_RASTERISER=swiftshader: by SwiftShader, as in the tests),
+# beside the native game_bench on the same two cores and the same llvmpipe for the frame times side
+# by side. Another benchmark on those cores disturbs the figures: the run says if one ran.
 #   bench/web/run.sh [NATIVE_BUILD_DIR] [FRAMES]     (the page: build/web/page)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,7 +18,7 @@ others() {
 echo "tree: $(git rev-parse --short HEAD)$(git diff --quiet 2>/dev/null || echo ', with uncommitted changes')"
 echo "machine: $(nproc) cores online, load $(cut -d" " -f1-3 /proc/loadavg), pinned to cores $cores; other benchmarks at the start: $(others)"
 echo "--- the page in Chromium $(chromium --version 2>/dev/null | awk '{print $2}')"
-taskset -c "$cores" node bench/web/bench.mjs "$frames"
+LP_NUM_THREADS=2 taskset -c "$cores" node bench/web/bench.mjs "$frames"
 if [ -x "$build/bench/game/game_bench" ]; then
   echo "--- native ($build/bench/game/game_bench)"
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \

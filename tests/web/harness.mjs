@@ -40,9 +40,18 @@ export function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim();
 }
 
-export async function launch(extraArgs = []) {
-  const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--window-size=768,1024', '--autoplay-policy=user-gesture-required', ...extraArgs];
+// How the page's WebGL is drawn: SwiftShader for the tests (the same pixels on every machine), or
+// ANGLE on Mesa's GL ES, that is llvmpipe, the rasteriser the native runner draws with, so that the
+// benchmark sets the page against the native game like against like.
+const rasterisers = {
+  swiftshader: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  llvmpipe: ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+};
+
+export async function launch(extraArgs = [], rasteriser = 'swiftshader') {
+  if (!rasterisers[rasteriser]) throw new Error(`unknown rasteriser "${rasteriser}" (swiftshader or llvmpipe)`);
+  const args = [...rasterisers[rasteriser], '--window-size=768,1024', '--autoplay-policy=user-gesture-required',
+                ...extraArgs];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // Loaded here, so that a test without the npm client installed can still say it is skipped.
