@@ -125,10 +125,13 @@ void Playarea2::balloonTouchBegan(const Vec2& point) {
             if (!balloon->getBoundingBox().containsPoint(point)) continue;
             prompt->setString("You Lose.......");
             prompt->setTTFFontSize(75);
-            // The banner comes along to the middle; the asked balloon's picture goes.
+            // The banner comes along to the middle with the asked balloon in its round window, so
+            // the window is not left empty and the child sees which colour it was.
+            const float balloonOffset = prompt_balloon->getPositionX() - prompt_banner->getPositionX();
             prompt_banner->setPosition(W * 0.5f, H * 0.5f);
-            prompt_balloon->setVisible(false);
-            fitPrompt(Vec2(W * 0.5f, H * 0.5f), kLostWordsWidth);
+            prompt_balloon->setPosition(W * 0.5f + balloonOffset, H * 0.5f);
+            fitPrompt(Vec2(W * 0.5f + (at(kWords.x, kWords.y) - at(kBanner.x, kBanner.y)).x, H * 0.5f),
+                      kLostWordsWidth);
             scheduleOnce(&Playarea2::Go_Home, 2.0f);
         }
     }

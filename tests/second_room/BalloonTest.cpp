@@ -160,11 +160,15 @@ TEST_F(BalloonTest, AnotherColourLosesAndLeavesOnceTwoSecondsLater) {
     ASSERT_TRUE(findTapPoint(false, &p));
     host.tap(p);
     ASSERT_TRUE(lost());
-    EXPECT_EQ(r->prompt->getPosition(), Vec2(384, 512));
+    EXPECT_EQ(r->prompt->getPosition().y, 512);
     EXPECT_FLOAT_EQ(r->prompt->getFontSize(), 75);
     EXPECT_EQ(r->prompt_banner->getPosition(), Vec2(384, 512));
     EXPECT_LE(r->prompt->getBoundingBox().size.width, r->prompt_banner->getBoundingBox().size.width);
-    EXPECT_FALSE(r->prompt_balloon->isVisible());
+    // The asked balloon stays in the banner's round window, left of the words.
+    EXPECT_TRUE(r->prompt_balloon->isVisible());
+    EXPECT_TRUE(r->prompt_banner->getBoundingBox().containsPoint(r->prompt_balloon->getPosition()));
+    EXPECT_LT(r->prompt_balloon->getBoundingBox().getMaxX(), r->prompt->getBoundingBox().getMinX());
+    EXPECT_LE(r->prompt->getBoundingBox().getMaxX(), r->prompt_banner->getBoundingBox().getMaxX());
     const int adsBefore = countJournal(dump(), "ShowFullScreenAd");
 
     // A second wrong tap a second later: the room still leaves once.
