@@ -394,17 +394,22 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
                                                   texelExact(q, *texture)
                                             : texture->inAtlas());
 
+        const bool tinted =
+            !(c0 == Color4B::WHITE && c1 == Color4B::WHITE && c2 == Color4B::WHITE && c3 == Color4B::WHITE);
+
         Command* last = _commands.empty() ? nullptr : &_commands.back();
         if (last && last->kind == Kind::Draw && last->texture == drawn && last->shader == shader &&
             last->blending == blending && (!blending || last->blend == blend) && last->nearest == nearest &&
             last->first + last->count == _quads.size()) {
             ++last->count;
             last->covered += covered;
+            last->tinted = last->tinted || tinted;
         } else {
             Command c{Kind::Draw};
             c.shader = shader;
             c.blending = blending;
             c.nearest = nearest;
+            c.tinted = tinted;
             c.blend = blending ? blend : BlendFunc::DISABLE;
             c.first = uint32_t(_quads.size());
             c.count = 1;

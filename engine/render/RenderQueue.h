@@ -52,6 +52,7 @@ public:
         ShaderKind shader = ShaderKind::TextureColor;
         bool blending = true;
         bool nearest = false;  // sampled texel for texel: nearest sampling gives the same pixels
+        bool tinted = false;   // a vertex not opaque white: the texture alone does not give the pixels
         BlendFunc blend;
         uint32_t first = 0, count = 0;  // quads
         uint32_t emptied = 0;           // of them, hidden by what was drawn later

@@ -125,6 +125,32 @@ TEST_F(RenderQueueTest, RunsOfTheSameStateShareOneDrawInQueueOrder) {
     EXPECT_EQ(a.texture->getReferenceCount(), 1u);
 }
 
+TEST_F(RenderQueueTest, ATintedOrFadedQuadJoinsTheRunAndMarksItTinted) {
+    // The executor draws an untinted run with the texture alone; a quad whose vertices are not
+    // opaque white must not split the run, only mark it.
+    Picture a({128, 64, 32, 200}, 8, 8, true);
+    const struct {
+        const char* what;
+        Color4B colour;
+        bool tinted;
+    } cases[] = {{"white", kWhite, false},
+                 {"tinted", {255, 160, 90, 255}, true},
+                 {"faded", {128, 128, 128, 128}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue.clearCommands();
+        const Quad white = rect(10, 10, 8, 8), other = rect(30, 10, 8, 8, c.colour);
+        queue.add(&white, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+        EXPECT_FALSE(draws(queue).at(0).tinted);
+        queue.add(&other, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+        queue.add(&white, 1, a.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+        const auto d = draws(queue);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].count, 3u);
+        EXPECT_EQ(d[0].tinted, c.tinted);
+    }
+}
+
 TEST_F(RenderQueueTest, BlendingIsDroppedOnlyWhereTheSourceIsOpaque) {
     Picture opaque({10, 20, 30, 255}, 64, 64), translucent({10, 20, 30, 128}, 64, 64, true);
     struct Case {

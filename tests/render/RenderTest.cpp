@@ -42,10 +42,10 @@ Texture2D* solidTexture(Color4B premultiplied, int w = 4, int h = 4) {
     return texture;
 }
 
-// A texture made from premultiplied RGBA pixels, top row first.
-RefPtr<Texture2D> textureOf(std::vector<uint8_t> rgba, int w, int h) {
+// A texture of its own made from RGBA pixels, top row first.
+RefPtr<Texture2D> textureOf(std::vector<uint8_t> rgba, int w, int h, bool premultiplied = true) {
     auto* image = new Image();
-    image->initWithRawData(std::move(rgba), w, h, true);
+    image->initWithRawData(std::move(rgba), w, h, premultiplied);
     RefPtr<Texture2D> texture(new Texture2D());
     texture->release();
     texture->initWithImage(image);
@@ -858,15 +858,7 @@ TEST_F(RenderTest, PicturesInAnAtlasPageDrawTheirOwnPixels) {
     ASSERT_EQ(placed->drawnTexture(), before->drawnTexture());
     ASSERT_EQ(placed->drawnTexture(), after->drawnTexture());
     EXPECT_FALSE(cache.getTextureForKey("atlas_test_white")->inAtlas());
-    RefPtr<Texture2D> own;
-    {
-        RefPtr<Image> image(new Image());
-        image->release();
-        image->initWithRawData(busyPicture(w, h), w, h, false);
-        own = RefPtr<Texture2D>(new Texture2D());
-        own->release();
-        own->initWithImage(image.get());
-    }
+    RefPtr<Texture2D> own = textureOf(busyPicture(w, h), w, h, false);
     ASSERT_FALSE(own->inAtlas());
 
     struct Case {
@@ -929,4 +921,55 @@ TEST_F(RenderTest, PicturesInAnAtlasPageDrawTheirOwnPixels) {
     host->step(1);  // the sprites go
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.atlas().pageCount(), pages - 1);
+}
+
+TEST_F(RenderTest, UntintedSpritesDrawTheSameBytesAsThroughTheTintingShader) {
+    // A batch of untinted quads is drawn with the texture alone; one tinted quad in the batch sends
+    // the whole batch through the shader that multiplies by the vertex colour. The untinted sprite
+    // must come out the same either way, and the tint must still show.
+    constexpr int w = 23, h = 17;
+    RefPtr<Texture2D> own = textureOf(busyPicture(w, h), w, h, false);
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(busyPicture(w, h), w, h, false);
+    Texture2D* placed = TextureCache::getInstance().addImage(image.get(), "untinted_test_picture");
+    ASSERT_TRUE(placed->inAtlas());
+
+    struct Case {
+        const char* name;
+        float rotation, scale, x, y;
+    };
+    const Case cases[] = {
+        {"texel for texel", 0, 1, 60, 66},
+        {"enlarged off the grid", 0, 4.6f, 61.3f, 66},
+        {"turned and shrunk", 33, 0.7f, 61.3f, 66.4f},
+        {"turned and enlarged", 200, 3.3f, 64.1f, 63.2f},
+    };
+    for (Texture2D* texture : {own.get(), placed})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (texture == placed ? ", in a page" : ", own texture"));
+            std::vector<uint8_t> pixels[2];
+            for (int tinted = 0; tinted < 2; ++tinted) {
+                RenderTexture* rt = RenderTexture::create(256, 128);
+                rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
+                for (float offset : {0.f, 128.f}) {  // the right one tinted in the second frame
+                    Sprite* s = Sprite::createWithTexture(texture);
+                    s->setRotation(c.rotation);
+                    s->setScale(c.scale);
+                    s->setPosition(c.x + offset, c.y);
+                    if (tinted && offset > 0) s->setColor(Color3B(255, 160, 90));
+                    s->visit();
+                }
+                rt->end();
+                RefPtr<Image> shot(rt->newImage(true));
+                shot->release();
+                pixels[tinted] = shot->getData();
+            }
+            size_t leftDiffer = 0, rightDiffer = 0;
+            for (size_t k = 0; k < pixels[0].size(); ++k)
+                if (pixels[0][k] != pixels[1][k]) ++((k / 4) % 256 < 128 ? leftDiffer : rightDiffer);
+            EXPECT_EQ(leftDiffer, 0u);
+            EXPECT_GT(rightDiffer, 0u);
+        }
+    TextureCache::getInstance().removeTextureForKey("untinted_test_picture");
 }

@@ -56,7 +56,18 @@ precision mediump float;
 varying lowp vec4 v_color;
 void main() { gl_FragColor = v_color; }
 )",
+    // TextureColor under opaque white vertices: the texture alone. The software rasteriser pays for
+    // every varying and every multiply on every pixel, and most sprites are drawn untinted.
+    R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }
+)",
 };
+
+// The programs, in the order of the fragment shaders above: the first three are ShaderKind's.
+constexpr int kUntintedTexture = 3;
 
 // Whether a shader compiled or a program linked; the driver's message is logged when not.
 template <class GetStatus, class GetLog>
@@ -101,7 +112,7 @@ bool GLExecutor::init() {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     if (!vs) return false;
     bool ok = true;
-    for (int i = 0; i < kShaderCount; ++i) {
+    for (int i = 0; i < kProgramCount; ++i) {
         GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShaders[i]);
         if (!fs) {
             ok = false;
@@ -179,7 +190,7 @@ GLExecutor::Target GLExecutor::screenTarget() const {
 void GLExecutor::bindTarget(const Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.pixelWidth, t.pixelHeight);
-    for (int i = 0; i < kShaderCount; ++i) {
+    for (int i = 0; i < kProgramCount; ++i) {
         if (!_programs[i]) continue;
         glUseProgram(_programs[i]);
         const float sx = t.worldWidth > 0 ? 2.f / t.worldWidth : 0.f;
@@ -246,7 +257,8 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
     for (const RenderQueue::Command& c : queue.commands()) {
         switch (c.kind) {
             case Kind::Draw: {
-                const int program = int(c.shader);
+                const int program =
+                    c.shader == ShaderKind::TextureColor && !c.tinted ? kUntintedTexture : int(c.shader);
                 if (!_programs[program]) break;
                 if (_boundProgram != program) {
                     glUseProgram(_programs[program]);

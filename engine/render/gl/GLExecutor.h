@@ -33,7 +33,7 @@ public:
     static void flipRows(std::vector<uint8_t>& rows, int width, int height);
 
 private:
-    static constexpr int kShaderCount = 3;
+    static constexpr int kProgramCount = 4;  // ShaderKind's three and the untinted texture
     // What is bound while the queue executes.
     struct Target {
         uint32_t fbo;
@@ -48,8 +48,8 @@ private:
     void setAttributes(size_t firstQuad);
 
     bool _ready = false;
-    uint32_t _programs[kShaderCount] = {};
-    int _projection[kShaderCount] = {};
+    uint32_t _programs[kProgramCount] = {};
+    int _projection[kProgramCount] = {};
     // The frame's vertices go into the next buffer of a ring, rewritten in place while they fit: a
     // buffer allocated again every frame costs the software driver fresh pages each time, and
     // the ring keeps a render() from rewriting vertices an earlier one in the same frame still draws.
