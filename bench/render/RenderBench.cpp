@@ -1,9 +1,8 @@
 // N sprites over 20 distinct pictures on a 768 × 1024 headless surface, every sprite moving and turning
 // each frame: frames per second and draw calls per frame through our renderer, then the same sprites
 // through SDL_Renderer (SDL2's own 2D renderer, on the same GL driver) so ours reads as a ratio. Each
-// count runs in random picture order and added picture by picture; ours and SDL's take turns (ours,
-// SDL's, SDL's, ours, half the frames each) so a drift in the machine's load falls on both alike. Also
-// the cost of a frame full of parked sprites.
+// count runs in random picture order and added picture by picture, the two renderers taking turns
+// (measure() below). Also the cost of a frame full of parked sprites.
 //
 //   render_bench [SPRITES[,SPRITES...]] [FRAMES]     (default 300,1000,2000,5000 and 200)
 #include <GLES2/gl2.h>
@@ -15,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -170,25 +170,47 @@ Result runSdlRenderer(int count, int frames, bool grouped, const char** name) {
 
 struct Pair {
     Result ours, sdl;
+    double ratio = 0, lowest = 0,
+           highest = 0;  // ours / SDL's frames per second: the rounds' median and range
     const char* sdlName = "?";
 };
 
-// Ours and SDL's in turns, ABBA, over `frames` frames each.
+// Ours and SDL's take turns in rounds (ours, SDL's, SDL's, ours), `frames` frames each way in all, so
+// a drift in the machine's load falls on both alike; the ratio is the median of the rounds' ratios, so
+// one round disturbed by a neighbour does not move it. RENDER_BENCH_ONLY=ours or =sdl runs one
+// renderer alone (for a profile of it; its ratio then reads 0).
+constexpr int kRounds = 4;
+
 Pair measure(int count, int frames, bool grouped) {
-    const int half = std::max(1, frames / 2);
+    const int turn = std::max(1, frames / (2 * kRounds));
+    const char* only = std::getenv("RENDER_BENCH_ONLY");
+    const bool ours = !only || std::string(only) != "sdl", sdl = !only || std::string(only) != "ours";
     Pair pair;
     double oursSeconds = 0, sdlSeconds = 0, drawCalls = 0;
-    for (int turn = 0; turn < 4; ++turn) {
-        if (turn == 0 || turn == 3) {
-            const Result r = runOurs(count, half, false, grouped);
-            oursSeconds += half / r.fps;
-            drawCalls += r.drawCalls / 2;
-        } else {
-            sdlSeconds += half / runSdlRenderer(count, half, grouped, &pair.sdlName).fps;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double oursRound = 0, sdlRound = 0;
+        for (int t = 0; t < 4; ++t) {
+            if ((t == 0 || t == 3) && ours) {
+                const Result r = runOurs(count, turn, false, grouped);
+                oursRound += turn / r.fps;
+                drawCalls += r.drawCalls;
+            } else if ((t == 1 || t == 2) && sdl) {
+                sdlRound += turn / runSdlRenderer(count, turn, grouped, &pair.sdlName).fps;
+            }
         }
+        oursSeconds += oursRound, sdlSeconds += sdlRound;
+        if (oursRound > 0 && sdlRound > 0) ratios.push_back(sdlRound / oursRound);  // as many frames each
     }
-    pair.ours = {2 * half / oursSeconds, drawCalls};
-    pair.sdl = {2 * half / sdlSeconds, 0};
+    const double framesEachWay = 2.0 * turn * kRounds;
+    if (ours) pair.ours = {framesEachWay / oursSeconds, drawCalls / (2 * kRounds)};
+    if (sdl) pair.sdl = {framesEachWay / sdlSeconds, 0};
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        pair.ratio = (ratios[(n - 1) / 2] + ratios[n / 2]) / 2;
+        pair.lowest = ratios.front(), pair.highest = ratios.back();
+    }
     return pair;
 }
 
@@ -218,19 +240,22 @@ int main(int argc, char** argv) {
     const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
     std::printf("cores: %d usable by this process of %u in the machine (LP_NUM_THREADS=%s)\n", usable,
                 std::thread::hardware_concurrency(), lp ? lp : "unset");
-    std::printf("%7s  %-20s %10s %10s %10s %7s\n", "sprites", "order", "ours fps", "draws", "SDL fps",
-                "ratio");
+    std::printf("%7s  %-20s %10s %10s %10s %7s  %s\n", "sprites", "order", "ours fps", "draws", "SDL fps",
+                "ratio", "rounds");
     const char* sdlName = "?";
     for (int count : sprites)
         for (bool grouped : {false, true}) {
             const Pair p = measure(count, frames, grouped);
             sdlName = p.sdlName;
-            std::printf("%7d  %-20s %10.1f %10.1f %10.1f %7.2f\n", count,
+            std::printf("%7d  %-20s %10.1f %10.1f %10.1f %7.2f  %.2f-%.2f\n", count,
                         grouped ? "picture by picture" : "random pictures", p.ours.fps, p.ours.drawCalls,
-                        p.sdl.fps, p.ours.fps / p.sdl.fps);
+                        p.sdl.fps, p.ratio, p.lowest, p.highest);
             std::fflush(stdout);
         }
-    std::printf("SDL_Renderer: %s, batching on; ratio: ours / SDL_Renderer frames per second\n", sdlName);
+    std::printf(
+        "SDL_Renderer: %s, batching on; ratio: ours / SDL_Renderer frames per second, the median of %d "
+        "rounds (their range after it)\n",
+        sdlName, kRounds);
     const Result parked = runOurs(sprites.back(), frames, true, false);
     std::printf("%d sprites all parked at 10000+: ours %.1f frames/s, %.1f draw calls/frame\n",
                 sprites.back(), parked.fps, parked.drawCalls);
