@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,6 +30,18 @@ double timed(const std::function<void()>& what) {
     glFinish();
     return msSince(t);
 }
+
+namespace {
+
+// The processor time of the calling thread: what the game's own work costs, without the driver's
+// drawing threads or the waits for them.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -223,6 +236,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         // The host hands input to the game before the frame, and the frame's counters start afresh,
         // so what a move draws (a stroke's stamps) is counted here and added.
         const auto t = Clock::now();
+        const double cpu = threadMs();
         Renderer::Stats drawn{};
         if (input) {
             const Renderer::Stats before = renderer->stats();
@@ -236,6 +250,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         _host.step(1);
         glFinish();
         row.ms.push_back(msSince(t));
+        row.gameMs.push_back(threadMs() - cpu);
         row.drawCalls += renderer->stats().drawCalls + drawn.drawCalls;
         row.covered += renderer->stats().coveredPixels + drawn.coveredPixels;
         row.layerMs.push_back(layerNow());
@@ -334,6 +349,27 @@ void printRows(const std::vector<Row>& rows) {
         std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %7.1fMB%s  %s\n", int(width),
                     r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer, ratio,
                     double(r.textureBytes) / 1048576.0, changed, r.screen.c_str());
+    }
+}
+
+void printSlowFrames(const std::vector<Row>& rows) {
+    std::printf(
+        "\nslow frames (over 1.6 x the row's median): the game's own work in them against all its frames, "
+        "and the layer drawn right after them against its median\n");
+    for (const Row& r : rows) {
+        const double median = percentile(r.ms, 0.5), layer = percentile(r.layerMs, 0.5);
+        std::vector<double> game, layers, slow;
+        for (size_t i = 0; i < r.ms.size(); ++i) {
+            if (r.ms[i] <= 1.6 * median) continue;
+            slow.push_back(r.ms[i]);
+            if (i < r.gameMs.size()) game.push_back(r.gameMs[i]);
+            if (i < r.layerMs.size() && layer > 0) layers.push_back(r.layerMs[i] / layer);
+        }
+        std::printf(
+            "  %-40.40s %3zu of %3zu, %5.2f x the median; game's work %5.2f ms (all frames %5.2f ms); "
+            "layer after them %4.2f x\n",
+            r.name.c_str(), slow.size(), r.ms.size(), slow.empty() ? 0 : percentile(slow, 0.5) / median,
+            percentile(game, 0.5), percentile(r.gameMs, 0.5), percentile(layers, 0.5));
     }
 }
 

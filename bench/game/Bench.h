@@ -68,6 +68,7 @@ struct Row {
     std::vector<double> ms;             // per frame, input included
     std::vector<double> moveMs;         // per frame, the input alone (a move event with its drawing)
     std::vector<double> layerMs;        // per frame, one blended full-screen layer drawn right after it
+    std::vector<double> gameMs;         // per frame, the processor time of the game's own thread
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
     size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
@@ -142,5 +143,8 @@ private:
 /// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers drawn
 /// frame by frame beside it (the machine's drift falls on both).
 void printRows(const std::vector<Row>& rows);
+/// For each row, its slow frames (over 1.6 x its median): how many, and whether the game's own work
+/// or the driver's drawing made them slow.
+void printSlowFrames(const std::vector<Row>& rows);
 
 }  // namespace bench

@@ -10,11 +10,13 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--changed]     (bench/game/run.sh runs it pinned to two cores)
+//   game_bench [FRAMES] [--draws] [--changed] [--slow]     (bench/game/run.sh runs it pinned to two cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
 // --changed adds each moment's median share of the screen in the box round the pixels a frame changes
-// (what redrawing only what changed would still draw).
+// (what redrawing only what changed would still draw). --slow adds, for each moment, its frames over
+// 1.6 x its median and whether the game's own work (its thread's processor time) or the driver's
+// drawing made them slow: what decides the 99th percentile.
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -295,13 +297,15 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 
 int main(int argc, char** argv) {
     int frames = 240;
-    bool draws = false, damage = false;
+    bool draws = false, damage = false, slow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--draws")
             draws = true;
         else if (arg == "--changed")
             damage = true;
+        else if (arg == "--slow")
+            slow = true;
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
@@ -386,6 +390,7 @@ int main(int argc, char** argv) {
         "the row's frames, what its ratio is taken against\n\n",
         layer);
     printRows(bench.rows());
+    if (slow) printSlowFrames(bench.rows());
 
     size_t largestTextures = 0;
     for (const Row& r : bench.rows()) largestTextures = std::max(largestTextures, r.textureBytes);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game benchmark as the smallest machine runs it: two cores, llvmpipe with two threads.
-#   bench/game/run.sh [BUILD_DIR] [FRAMES]
+#   bench/game/run.sh [BUILD_DIR] [FRAMES] [game_bench's flags: --draws, --changed, --slow]
 #   BENCH_CORES: the two cores it runs on (default 0,1)
 # Another benchmark on the same two cores disturbs the figures (the 99th percentile first): the run
 # looks every second and says for how long one was running beside it.
@@ -15,7 +15,7 @@ others() { pgrep -f "$benchmarks" | grep -cvx "$mine" || true; }
 echo "tree: $(git rev-parse --short HEAD)$(git diff --quiet 2>/dev/null || echo ', with uncommitted changes')"
 echo "machine: $(nproc) cores online ($(lscpu | sed -n 's/^Model name: *//p')), load $(cut -d" " -f1-3 /proc/loadavg), benchmark pinned to cores $cores"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
-  taskset -c "$cores" "$build/bench/game/game_bench" "${2:-240}" &
+  taskset -c "$cores" "$build/bench/game/game_bench" "${2:-240}" "${@:3}" &
 mine=$!
 seconds=0 shared=0
 while kill -0 "$mine" 2>/dev/null; do
