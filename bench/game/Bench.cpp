@@ -201,19 +201,41 @@ Texture2D* Bench::layerPicture() {
     return _layerPicture.get();
 }
 
+namespace {
+
+// Four full-screen layers straight onto the screen, after a clear: the time of one.
+double drawLayers(Sprite* const* layers) {
+    Renderer& renderer = *Director::getInstance()->getRenderer();
+    const auto t = Clock::now();
+    renderer.clear(Color4F{0, 0, 0, 1});
+    for (int i = 0; i < kLayers; ++i) layers[i]->visit(renderer, AffineTransform::IDENTITY, true);
+    renderer.render();
+    glFinish();
+    return msSince(t) / kLayers;
+}
+
+}  // namespace
+
 double Bench::layerNow() {
     if (!_layer) {
         _layer = fullScreenLayer(layerPicture());
         if (!_layer) return 0;
         _layer->retain();
     }
-    Renderer& renderer = *Director::getInstance()->getRenderer();
-    const auto t = Clock::now();
-    renderer.clear(Color4F{0, 0, 0, 1});
-    for (int i = 0; i < kLayers; ++i) _layer->visit(renderer, AffineTransform::IDENTITY, true);
-    renderer.render();
-    glFinish();
-    return msSince(t) / kLayers;
+    Sprite* const layers[kLayers] = {_layer, _layer, _layer, _layer};
+    return drawLayers(layers);
+}
+
+double Bench::coldLayerNow() {
+    while (_coldLayers.size() < size_t(kLayers)) {
+        const RefPtr<Texture2D> picture = loadLayerPicture();
+        RefPtr<Sprite> layer(fullScreenLayer(picture.get()));
+        if (!layer) return 0;
+        _coldLayers.push_back(layer);
+    }
+    Sprite* const layers[kLayers] = {_coldLayers[0].get(), _coldLayers[1].get(), _coldLayers[2].get(),
+                                     _coldLayers[3].get()};
+    return drawLayers(layers);
 }
 
 double Bench::frame() {
@@ -254,6 +276,7 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         row.drawCalls += renderer->stats().drawCalls + drawn.drawCalls;
         row.covered += renderer->stats().coveredPixels + drawn.coveredPixels;
         row.layerMs.push_back(layerNow());
+        row.coldLayerMs.push_back(coldLayerNow());
     }
     row.drawCalls /= n;
     row.covered /= n;
@@ -338,17 +361,21 @@ void printRows(const std::vector<Row>& rows) {
     size_t width = 6;
     for (const Row& r : rows) width = std::max(width, r.name.size());
     const bool damage = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.changed > 0; });
-    std::printf("%-*s %8s %8s %6s %9s %8s %6s %9s%s  %s\n", int(width), "moment", "median", "p99", "draws",
-                "covered", "layer", "ratio", "textures", damage ? "  changed" : "", "screen");
+    std::printf("%-*s %8s %8s %6s %9s %8s %6s %8s %6s %9s%s  %s\n", int(width), "moment", "median", "p99",
+                "draws", "covered", "layer", "ratio", "cold", "ratio", "textures", damage ? "  changed" : "",
+                "screen");
     for (const Row& r : rows) {
-        const double overdraw = r.covered / kScreenPixels;
-        const double median = percentile(r.ms, 0.5), layer = percentile(r.layerMs, 0.5);
-        const double ratio = layer > 0 && overdraw > 0 ? median / (overdraw * layer) : 0;
+        const double overdraw = r.covered / kScreenPixels, median = percentile(r.ms, 0.5);
+        const auto ratioTo = [&](double layer) {
+            return layer > 0 && overdraw > 0 ? median / (overdraw * layer) : 0;
+        };
+        const double layer = percentile(r.layerMs, 0.5), cold = percentile(r.coldLayerMs, 0.5);
         char changed[16] = "";
         if (damage) std::snprintf(changed, sizeof changed, " %7.0f%%", r.changed * 100);
-        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %7.1fMB%s  %s\n", int(width),
-                    r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer, ratio,
-                    double(r.textureBytes) / 1048576.0, changed, r.screen.c_str());
+        std::printf("%-*s %6.2fms %6.2fms %6.1f %8.2fx %6.2fms %6.2f %6.2fms %6.2f %7.1fMB%s  %s\n",
+                    int(width), r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer,
+                    ratioTo(layer), cold, ratioTo(cold), double(r.textureBytes) / 1048576.0, changed,
+                    r.screen.c_str());
     }
 }
 

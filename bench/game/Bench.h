@@ -68,6 +68,7 @@ struct Row {
     std::vector<double> ms;             // per frame, input included
     std::vector<double> moveMs;         // per frame, the input alone (a move event with its drawing)
     std::vector<double> layerMs;        // per frame, one blended full-screen layer drawn right after it
+    std::vector<double> coldLayerMs;    // the same, each of the four layers from a picture of its own
     std::vector<double> gameMs;         // per frame, the processor time of the game's own thread
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
@@ -122,8 +123,12 @@ public:
     /// one layer.
     double layerCost();
     /// The same four layers drawn straight onto the screen between two of the game's frames (the next
-    /// frame draws over them): the time of one layer, in the machine's state of the moment.
+    /// frame draws over them): the time of one layer, in the machine's state of the moment. Its three
+    /// later layers read the picture the first one brought into the processor's caches.
     double layerNow();
+    /// Four layers as in layerNow(), each from a copy of the picture of its own, so each is read once a
+    /// frame, as a screen reads its pictures: the time of one such cold layer.
+    double coldLayerNow();
 
     const std::vector<Row>& rows() const { return _rows; }
     /// Renames the last row (when what it measured is known only afterwards).
@@ -137,11 +142,12 @@ private:
     std::vector<Row> _rows;
     eng::Texture2D* layerPicture();
     eng::RefPtr<eng::Texture2D> _layerPicture;
-    eng::Sprite* _layer = nullptr;  // retained: the full-screen picture of layerNow()
+    eng::Sprite* _layer = nullptr;                      // retained: the full-screen picture of layerNow()
+    std::vector<eng::RefPtr<eng::Sprite>> _coldLayers;  // coldLayerNow()'s, each with a picture of its own
 };
 
 /// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers drawn
-/// frame by frame beside it (the machine's drift falls on both).
+/// frame by frame beside it (the machine's drift falls on both), of one picture and of cold ones.
 void printRows(const std::vector<Row>& rows);
 /// For each row, its slow frames (over 1.6 x its median): how many, and whether the game's own work
 /// or the driver's drawing made them slow.

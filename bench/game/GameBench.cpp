@@ -386,8 +386,10 @@ int main(int argc, char** argv) {
         beforeMain, splashMs, mainMs);
     std::printf(
         "one blended full-screen layer: %.2f ms as a scene of its own; \"layer\" is the same drawn after "
-        "each of "
-        "the row's frames, what its ratio is taken against\n\n",
+        "each of the row's frames, four times from one picture (the three later ones read it from the "
+        "processor's caches), what the first ratio is taken against; \"cold\" is four layers drawn there "
+        "from four copies of the picture, each read once a frame as a screen reads its pictures, what the "
+        "second ratio is taken against\n\n",
         layer);
     printRows(bench.rows());
     if (slow) printSlowFrames(bench.rows());
@@ -399,8 +401,8 @@ int main(int argc, char** argv) {
     const double peakMb = double(usage.ru_maxrss) / 1024.0, texturesMb = double(largestTextures) / 1048576.0;
     std::printf(
         "\nmemory: peak resident %.1f MB over the whole visit (%.1f MB once the splash was drawn), resident "
-        "now %.1f MB; the largest screen's textures %.1f MB, so the bound 1.5 x textures + 64 MB is %.1f "
-        "MB\n",
+        "now %.1f MB (the benchmark's own five layer pictures, 15 MB, included); the largest screen's "
+        "textures %.1f MB, so the bound 1.5 x textures + 64 MB is %.1f MB\n",
         peakMb, startedKb / 1024.0, double(desktop::residentKb()) / 1024.0, texturesMb,
         1.5 * texturesMb + 64);
     return 0;
