@@ -5,8 +5,11 @@
 //   frame loop;
 // - each screen's frame time, median and 99th percentile over FRAMES frames, stepped at 1/60 s with
 //   every frame waited for (a one-pixel read-back), as the native game_bench waits for each frame.
-//   The way to each screen is played with the playthrough's steps.
-//   node bench/web/bench.mjs [FRAMES]       (KORVALIN_PAGE: the page, default build/web/page)
+//   Headless Chromium composites the page only when asked, so the canvas's composite into the page
+//   is not in these figures (on a tablet the GPU does it). The way to each screen is played with the
+//   playthrough's steps.
+//   node bench/web/bench.mjs [FRAMES] [--frames-only]    (KORVALIN_PAGE: the page, default build/web/page)
+// --frames-only leaves out the downloads and start-up (bench/web/run.sh's later rounds).
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launch, openGame, serve} from '../../tests/web/harness.mjs';
@@ -14,7 +17,9 @@ import {launch, openGame, serve} from '../../tests/web/harness.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.resolve(here, '../..');
 const pageDir = process.env.KORVALIN_PAGE || path.join(source, 'build/web/page');
-const frames = Number(process.argv[2] || 240);
+const args = process.argv.slice(2);
+const framesOnly = args.includes('--frames-only');
+const frames = Number(args.find((a) => /^\d+$/.test(a)) || 240);
 const steps = path.join(source, 'tests/playthrough/steps');
 
 const server = await serve(pageDir);
@@ -75,12 +80,19 @@ async function frameTimes(game, waitOnly = false) {
           own[Math.floor(own.length / 2)]];
 }
 
-const loads = [];
-for (let i = 0; i < 3; ++i) loads.push(await coldLoad());
-const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[1];
-console.log(`download: ${(median('bytes') / 1e6).toFixed(2)} MB, of which the wasm ${(median('wasm') / 1e6).toFixed(2)} MB`);
-console.log(`navigation to the first frame: ${ms(median('first'))}; to the main screen's first frame: ${ms(median('main'))} ` +
-            `(median of three cold loads; the splash shows for 0.5 s of it)`);
+async function measure(game, name) {
+  const [m, p99, own] = await frameTimes(game);
+  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}; ${ms(own)}`);
+}
+
+if (!framesOnly) {
+  const loads = [];
+  for (let i = 0; i < 3; ++i) loads.push(await coldLoad());
+  const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[1];
+  console.log(`download: ${(median('bytes') / 1e6).toFixed(2)} MB, of which the wasm ${(median('wasm') / 1e6).toFixed(2)} MB`);
+  console.log(`navigation to the first frame: ${ms(median('first'))}; to the main screen's first frame: ${ms(median('main'))} ` +
+              `(median of three cold loads; the splash shows for 0.5 s of it)`);
+}
 
 const renderer = await (async () => {
   const page = await browser.newPage();
@@ -93,6 +105,13 @@ const renderer = await (async () => {
   return name;
 })();
 console.log(`WebGL drawn by: ${renderer}`);
+let game = await openGame(browser, server.url);
+console.log(await game.page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const a = c.getContext('webgl').getContextAttributes();
+  return `canvas ${c.width} x ${c.height} at ${devicePixelRatio} device pixels a CSS pixel; ` +
+         Object.entries(a).filter(([, v]) => typeof v === 'boolean').map(([k, v]) => `${k} ${v}`).join(', ');
+}));
 console.log(`frame times over ${frames} frames (median, 99th percentile; the page's own share):`);
 const moments = [
   ['main screen', [path.join(here, 'main.txt')]],
@@ -100,11 +119,9 @@ const moments = [
   ['first view', [path.join(steps, 'patient2.txt')]],
   ['zoomed room, kit out', ['wash.txt', 'dry.txt', 'zoom.txt'].map((f) => path.join(steps, f))],
 ];
-let game = await openGame(browser, server.url);
 for (const [name, scripts] of moments) {
   for (const s of scripts) await game.playScriptInPage(s);
-  const [m, p99, own] = await frameTimes(game);
-  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}; ${ms(own)}`);
+  await measure(game, name);
 }
 const [waitMedian, waitP99] = await frameTimes(game, true);
 console.log(`  (the wait alone, a one-pixel read-back from the GPU process with no frame: ${ms(waitMedian)}, ${ms(waitP99)})`);
@@ -113,8 +130,7 @@ game = await openGame(browser, server.url);
 for (const [name, scripts] of [['second room', [path.join(source, 'tests/soak/from_second_room.txt')]],
                                ['studio', [path.join(steps, 'paint.txt')]]]) {
   for (const s of scripts) await game.playScriptInPage(s);
-  const [m, p99, own] = await frameTimes(game);
-  console.log(`  ${name}: ${ms(m)}, ${ms(p99)}; ${ms(own)}`);
+  await measure(game, name);
 }
 await browser.close();
 server.close();
