@@ -8,8 +8,10 @@
 //   Headless Chromium composites the page only when asked, so the canvas's composite into the page
 //   is not in these figures (on a tablet the GPU does it). The way to each screen is played with the
 //   playthrough's steps.
-//   node bench/web/bench.mjs [FRAMES] [--frames-only]    (KORVALIN_PAGE: the page, default build/web/page)
-// --frames-only leaves out the downloads and start-up (bench/web/run.sh's later rounds).
+//   node bench/web/bench.mjs [FRAMES] [--frames-only | --hold MOMENT SECONDS]
+//                                                       (KORVALIN_PAGE: the page, default build/web/page)
+// --frames-only leaves out the downloads and start-up (bench/web/run.sh's later rounds); --hold steps
+// one moment's frames for a profile (bench/web/profile.sh).
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {launch, openGame, serve} from '../../tests/web/harness.mjs';
@@ -18,7 +20,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.resolve(here, '../..');
 const pageDir = process.env.KORVALIN_PAGE || path.join(source, 'build/web/page');
 const args = process.argv.slice(2);
-const framesOnly = args.includes('--frames-only');
+const framesOnly = args.includes('--frames-only') || args.includes('--hold');
 const frames = Number(args.find((a) => /^\d+$/.test(a)) || 240);
 const steps = path.join(source, 'tests/playthrough/steps');
 
@@ -94,6 +96,46 @@ if (!framesOnly) {
               `(median of three cold loads; the splash shows for 0.5 s of it)`);
 }
 
+// Each moment with the scripts that lead to it from the one before; a `fresh` one starts a new game.
+const moments = [
+  {name: 'main screen', scripts: [path.join(here, 'main.txt')]},
+  {name: 'patient selection', scripts: [path.join(here, 'selection.txt')]},
+  {name: 'first view', scripts: [path.join(steps, 'patient2.txt')]},
+  {name: 'zoomed room, kit out', scripts: ['wash.txt', 'dry.txt', 'zoom.txt'].map((f) => path.join(steps, f))},
+  {name: 'second room', fresh: true, scripts: [path.join(source, 'tests/soak/from_second_room.txt')]},
+  {name: 'studio', scripts: [path.join(steps, 'paint.txt')]},
+];
+
+// --hold NAME SECONDS (bench/web/profile.sh): the way to one moment from a new game (printed, for the
+// native side), then its frames, each waited for, for SECONDS; "holding" says when they start.
+const hold = args.indexOf('--hold');
+if (hold >= 0) {
+  const at = moments.findIndex((m) => m.name === args[hold + 1]);
+  if (at < 0) throw new Error(`no moment "${args[hold + 1]}" (${moments.map((m) => m.name).join(', ')})`);
+  let first = at;
+  while (first > 0 && !moments[first].fresh) --first;
+  const way = moments.slice(first, at + 1).flatMap((m) => m.scripts);
+  console.log(`way: ${way.join(' ')}`);
+  const game = await openGame(browser, server.url);
+  for (const s of way) await game.playScriptInPage(s);
+  console.log('holding');
+  const [count, elapsed] = await game.page.evaluate((seconds) => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    const pixel = new Uint8Array(4);
+    const start = performance.now();
+    let n = 0;
+    for (; performance.now() - start < seconds * 1000; ++n) {
+      Module._korvalinStep(1);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    }
+    return [n, performance.now() - start];
+  }, Number(args[hold + 2] || 10));
+  console.log(`held: ${count} frames in ${(elapsed / 1000).toFixed(2)} s`);
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
+
 const renderer = await (async () => {
   const page = await browser.newPage();
   const name = await page.evaluate(() => {
@@ -113,22 +155,14 @@ console.log(await game.page.evaluate(() => {
          Object.entries(a).filter(([, v]) => typeof v === 'boolean').map(([k, v]) => `${k} ${v}`).join(', ');
 }));
 console.log(`frame times over ${frames} frames (median, 99th percentile; the page's own share):`);
-const moments = [
-  ['main screen', [path.join(here, 'main.txt')]],
-  ['patient selection', [path.join(here, 'selection.txt')]],
-  ['first view', [path.join(steps, 'patient2.txt')]],
-  ['zoomed room, kit out', ['wash.txt', 'dry.txt', 'zoom.txt'].map((f) => path.join(steps, f))],
-];
-for (const [name, scripts] of moments) {
-  for (const s of scripts) await game.playScriptInPage(s);
-  await measure(game, name);
-}
-const [waitMedian, waitP99] = await frameTimes(game, true);
-console.log(`  (the wait alone, a one-pixel read-back from the GPU process with no frame: ${ms(waitMedian)}, ${ms(waitP99)})`);
-await game.page.close();
-game = await openGame(browser, server.url);
-for (const [name, scripts] of [['second room', [path.join(source, 'tests/soak/from_second_room.txt')]],
-                               ['studio', [path.join(steps, 'paint.txt')]]]) {
+for (const {name, fresh, scripts} of moments) {
+  if (fresh) {
+    // The wait alone, before the first game goes.
+    const [waitMedian, waitP99] = await frameTimes(game, true);
+    console.log(`  (the wait alone, a one-pixel read-back from the GPU process with no frame: ${ms(waitMedian)}, ${ms(waitP99)})`);
+    await game.page.close();
+    game = await openGame(browser, server.url);
+  }
   for (const s of scripts) await game.playScriptInPage(s);
   await measure(game, name);
 }
