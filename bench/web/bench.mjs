@@ -66,6 +66,8 @@ async function frameTimes(game, waitOnly = false) {
   const [list, own] = await game.page.evaluate((n, waitOnly) => {
     const gl = document.getElementById('canvas').getContext('webgl');
     const pixel = new Uint8Array(4);
+    // The way here was stepped without waiting: the GPU process drains what it still holds first.
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     const out = [], own = [];
     for (let i = 0; i < n; ++i) {
       const t = performance.now();
@@ -122,6 +124,7 @@ if (hold >= 0) {
   const [count, elapsed] = await game.page.evaluate((seconds) => {
     const gl = document.getElementById('canvas').getContext('webgl');
     const pixel = new Uint8Array(4);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);  // what the way left, drained
     const start = performance.now();
     let n = 0;
     for (; performance.now() - start < seconds * 1000; ++n) {
