@@ -1,5 +1,5 @@
 // N sprites over 20 distinct pictures on a 768 × 1024 headless surface, every sprite moving and turning
-// each frame: frames per second and draw calls per frame through our renderer, then the same sprites
+// each frame: frames per second and draw calls per frame through our renderer, and the same sprites
 // through SDL_Renderer (SDL2's own 2D renderer, on the same GL driver) so ours reads as a ratio. Each
 // count runs in random picture order and added picture by picture, the two renderers taking turns
 // (measure() below). Also the cost of a frame full of parked sprites.
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,137 +75,158 @@ void moveBodies(std::vector<Body>& all) {
     }
 }
 
-struct Result {
-    double fps;
-    double drawCalls;
-};
-
-Result runOurs(int count, int frames, bool parked, bool grouped) {
-    desktop::HostOptions options;
-    desktop::Host host(options);
-    if (!host.start(new test_support::BlankApp)) std::exit(1);
-    Scene* scene = Scene::create();
-    std::vector<Texture2D*> textures;
-    for (int i = 0; i < kPictures; ++i) {
-        auto* image = new Image();
-        image->initWithRawData(picture(i), kSize, kSize, false);
-        textures.push_back(TextureCache::getInstance().addImage(image, "bench_" + std::to_string(i)));
-        image->release();
+// The sprites through our renderer, one frame at a time.
+class Ours {
+public:
+    Ours(int count, bool grouped, bool parked) : _host(desktop::HostOptions{}), _parked(parked) {
+        if (!_host.start(new test_support::BlankApp)) std::exit(1);
+        Scene* scene = Scene::create();
+        std::vector<Texture2D*> textures;
+        for (int i = 0; i < kPictures; ++i) {
+            auto* image = new Image();
+            image->initWithRawData(picture(i), kSize, kSize, false);
+            textures.push_back(TextureCache::getInstance().addImage(image, "bench_" + std::to_string(i)));
+            image->release();
+        }
+        _bodies = bodies(count, grouped);
+        for (const Body& b : _bodies) {
+            Sprite* s = Sprite::createWithTexture(textures[size_t(b.picture)]);
+            s->setPosition(parked ? b.x + 10000 : b.x, parked ? b.y + 10000 : b.y);
+            scene->addChild(s);
+            _sprites.push_back(s);
+        }
+        Director::getInstance()->replaceScene(scene);
+        _host.step(2);
     }
-    std::vector<Body> all = bodies(count, grouped);
-    std::vector<Sprite*> sprites;
-    for (const Body& b : all) {
-        Sprite* s = Sprite::createWithTexture(textures[size_t(b.picture)]);
-        s->setPosition(parked ? b.x + 10000 : b.x, parked ? b.y + 10000 : b.y);
-        scene->addChild(s);
-        sprites.push_back(s);
-    }
-    Director::getInstance()->replaceScene(scene);
-    host.step(2);
-    double drawCalls = 0;
-    const auto start = Clock::now();
-    for (int f = 0; f < frames; ++f) {
-        if (!parked) {
-            moveBodies(all);
-            for (size_t i = 0; i < all.size(); ++i) {
-                sprites[i]->setPosition(all[i].x, all[i].y);
-                sprites[i]->setRotation(all[i].angle);
+    // Seconds for one frame, waited for on the driver.
+    double frame() {
+        Director::getInstance()->getOpenGLView()->makeCurrent();
+        const auto start = Clock::now();
+        if (!_parked) {
+            moveBodies(_bodies);
+            for (size_t i = 0; i < _bodies.size(); ++i) {
+                _sprites[i]->setPosition(_bodies[i].x, _bodies[i].y);
+                _sprites[i]->setRotation(_bodies[i].angle);
             }
         }
-        host.step(1);
+        _host.step(1);
         glFinish();
-        drawCalls += Director::getInstance()->getRenderer()->stats().drawCalls;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        _drawCalls += Director::getInstance()->getRenderer()->stats().drawCalls;
+        ++_frames;
+        return seconds;
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return {frames / seconds, drawCalls / frames};
-}
+    double drawCallsPerFrame() const { return _frames ? _drawCalls / _frames : 0; }
 
-Result runSdlRenderer(int count, int frames, bool grouped, const char** name) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // our sprites sample linearly too
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");            // naming a driver would switch it off
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) std::exit(1);
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    *name = info.name;
-    std::vector<SDL_Texture*> textures;
-    for (int i = 0; i < kPictures; ++i) {
-        std::vector<uint8_t> rgba = picture(i);
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-        SDL_UpdateTexture(t, nullptr, rgba.data(), kSize * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures.push_back(t);
+private:
+    desktop::Host _host;
+    bool _parked;
+    std::vector<Body> _bodies;
+    std::vector<Sprite*> _sprites;
+    double _drawCalls = 0;
+    int _frames = 0;
+};
+
+// The same sprites through SDL_Renderer, in a window and GL context of its own beside ours.
+class SdlRenderer {
+public:
+    SdlRenderer(int count, bool grouped) : _bodies(bodies(count, grouped)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // our sprites sample linearly too
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");            // naming a driver would switch it off
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
+        SDL_GL_ResetAttributes();  // SDL's own framebuffer, not the one our host asked for
+        _window =
+            SDL_CreateWindow("bench", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        _renderer = _window ? SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!_renderer) std::exit(1);
+        _context = SDL_GL_GetCurrentContext();
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(_renderer, &info);
+        name = info.name;
+        for (int i = 0; i < kPictures; ++i) {
+            std::vector<uint8_t> rgba = picture(i);
+            SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                               kSize, kSize);
+            SDL_UpdateTexture(t, nullptr, rgba.data(), kSize * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            _textures.push_back(t);
+        }
+        // Two frames first, untimed, as ours gets: the driver compiles its shaders then.
+        frame(), frame();
     }
-    std::vector<Body> all = bodies(count, grouped);
-    // Two frames first, untimed, as ours gets: the driver compiles its shaders then.
-    auto start = Clock::now();
-    for (int f = -2; f < frames; ++f) {
-        if (f == 0) start = Clock::now();
-        moveBodies(all);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const Body& b : all) {
+    ~SdlRenderer() {
+        for (SDL_Texture* t : _textures) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(_renderer);
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    double frame() {
+        SDL_GL_MakeCurrent(_window, _context);
+        const auto start = Clock::now();
+        moveBodies(_bodies);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        for (const Body& b : _bodies) {
             // SDL's y goes down; the picture is centred on the body like our sprites.
             const SDL_FRect dst{b.x - kSize / 2.f, kHeight - b.y - kSize / 2.f, float(kSize), float(kSize)};
-            SDL_RenderCopyExF(renderer, textures[size_t(b.picture)], nullptr, &dst, double(b.angle), nullptr,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(_renderer, _textures[size_t(b.picture)], nullptr, &dst, double(b.angle),
+                              nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderPresent(renderer);
+        SDL_RenderPresent(_renderer);
         uint32_t pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // waits for the GPU
+        SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // waits for the GPU
+        return std::chrono::duration<double>(Clock::now() - start).count();
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return {frames / seconds, 0};
-}
+    const char* name = "?";
+
+private:
+    std::vector<Body> _bodies;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_GLContext _context = nullptr;
+    std::vector<SDL_Texture*> _textures;
+};
 
 struct Pair {
-    Result ours, sdl;
-    double ratio = 0, lowest = 0,
-           highest = 0;  // ours / SDL's frames per second: the rounds' median and range
+    double oursFps = 0, sdlFps = 0, drawCalls = 0;
+    double ratio = 0, lowest = 0, highest = 0;  // ours / SDL's frames per second: the rounds' median, range
     const char* sdlName = "?";
 };
 
-// Ours and SDL's take turns in rounds (ours, SDL's, SDL's, ours), `frames` frames each way in all, so
-// a drift in the machine's load falls on both alike; the ratio is the median of the rounds' ratios, so
-// one round disturbed by a neighbour does not move it. RENDER_BENCH_ONLY=ours or =sdl runs one
-// renderer alone (for a profile of it; its ratio then reads 0).
-constexpr int kRounds = 4;
+// Both renderers are set up side by side and take turns frame by frame (ours, SDL's, SDL's, ours, ...),
+// so whatever else the machine does falls on both alike. The frames go in rounds; the ratio is the
+// median of the rounds' ratios, so a round disturbed by a neighbour shows in the range, not in the
+// figure. RENDER_BENCH_ONLY=ours or =sdl draws one renderer alone (to profile it; no ratio then).
+constexpr int kRounds = 8;
 
 Pair measure(int count, int frames, bool grouped) {
-    const int turn = std::max(1, frames / (2 * kRounds));
     const char* only = std::getenv("RENDER_BENCH_ONLY");
-    const bool ours = !only || std::string(only) != "sdl", sdl = !only || std::string(only) != "ours";
+    const bool withOurs = !only || std::string(only) != "sdl", withSdl = !only || std::string(only) != "ours";
+    std::optional<Ours> ours;
+    if (withOurs) ours.emplace(count, grouped, false);
+    std::optional<SdlRenderer> sdl;
+    if (withSdl) sdl.emplace(count, grouped);
+    const int perRound = std::max(1, frames / kRounds);
     Pair pair;
-    double oursSeconds = 0, sdlSeconds = 0, drawCalls = 0;
+    double oursSeconds = 0, sdlSeconds = 0;
     std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
         double oursRound = 0, sdlRound = 0;
-        for (int t = 0; t < 4; ++t) {
-            if ((t == 0 || t == 3) && ours) {
-                const Result r = runOurs(count, turn, false, grouped);
-                oursRound += turn / r.fps;
-                drawCalls += r.drawCalls;
-            } else if ((t == 1 || t == 2) && sdl) {
-                sdlRound += turn / runSdlRenderer(count, turn, grouped, &pair.sdlName).fps;
-            }
+        for (int f = 0; f < perRound; ++f) {
+            const bool oursFirst = f % 2 == 0;
+            if (oursFirst && ours) oursRound += ours->frame();
+            if (sdl) sdlRound += sdl->frame();
+            if (!oursFirst && ours) oursRound += ours->frame();
         }
         oursSeconds += oursRound, sdlSeconds += sdlRound;
         if (oursRound > 0 && sdlRound > 0) ratios.push_back(sdlRound / oursRound);  // as many frames each
     }
-    const double framesEachWay = 2.0 * turn * kRounds;
-    if (ours) pair.ours = {framesEachWay / oursSeconds, drawCalls / (2 * kRounds)};
-    if (sdl) pair.sdl = {framesEachWay / sdlSeconds, 0};
+    const int framesEachWay = perRound * kRounds;
+    if (ours) pair.oursFps = framesEachWay / oursSeconds, pair.drawCalls = ours->drawCallsPerFrame();
+    if (sdl) pair.sdlFps = framesEachWay / sdlSeconds, pair.sdlName = sdl->name;
+    sdl.reset();  // before our host, which ends SDL's video
     if (!ratios.empty()) {
         std::sort(ratios.begin(), ratios.end());
         const size_t n = ratios.size();
@@ -248,16 +270,18 @@ int main(int argc, char** argv) {
             const Pair p = measure(count, frames, grouped);
             sdlName = p.sdlName;
             std::printf("%7d  %-20s %10.1f %10.1f %10.1f %7.2f  %.2f-%.2f\n", count,
-                        grouped ? "picture by picture" : "random pictures", p.ours.fps, p.ours.drawCalls,
-                        p.sdl.fps, p.ratio, p.lowest, p.highest);
+                        grouped ? "picture by picture" : "random pictures", p.oursFps, p.drawCalls, p.sdlFps,
+                        p.ratio, p.lowest, p.highest);
             std::fflush(stdout);
         }
     std::printf(
         "SDL_Renderer: %s, batching on; ratio: ours / SDL_Renderer frames per second, the median of %d "
         "rounds (their range after it)\n",
         sdlName, kRounds);
-    const Result parked = runOurs(sprites.back(), frames, true, false);
+    Ours parked(sprites.back(), false, true);
+    double seconds = 0;
+    for (int f = 0; f < frames; ++f) seconds += parked.frame();
     std::printf("%d sprites all parked at 10000+: ours %.1f frames/s, %.1f draw calls/frame\n",
-                sprites.back(), parked.fps, parked.drawCalls);
+                sprites.back(), frames / seconds, parked.drawCallsPerFrame());
     return 0;
 }
