@@ -146,11 +146,12 @@ void Bench::printDraws(const std::string& moment) {
             std::printf("  %*sdropped, hidden by what comes later: %u quads\n", depth * 2, "", c.count);
             continue;
         }
-        std::printf("  %*s%-48s %3u quads %6.3f screens %s%s\n", depth * 2, "", picture.c_str(), c.count,
+        std::printf("  %*s%-48s %3u quads %6.3f screens %s%s%s\n", depth * 2, "", picture.c_str(), c.count,
                     screens, c.blending ? "blended" : "opaque",
                     c.shader != ShaderKind::TextureColor ? ""
                     : c.nearest                          ? ", nearest"
-                                                         : ", linear");
+                                                         : ", linear",
+                    c.shader == ShaderKind::TextureColor && c.tinted ? ", tinted" : "");
         if (depth > 0) continue;
         (c.blending ? blended : opaque) += screens;
         if (c.shader == ShaderKind::TextureColor && !c.nearest) linear += screens;
@@ -171,11 +172,20 @@ namespace {
 
 constexpr int kLayers = 4;
 
-// A picture of the game's, kept out of the texture cache so the screens' texture counts stay theirs.
+// A picture of the game's, kept out of the texture cache so the screens' texture counts stay theirs,
+// made a touch transparent (alpha 254 everywhere) so it is blended as a picture with transparency is:
+// at full opacity, so its quads go out untinted, as the game's pictures at full opacity do.
 RefPtr<Texture2D> loadLayerPicture() {
     RefPtr<Image> image(new Image());
     image->release();
     if (!image->initWithImageFile(FileUtils::getInstance().fullPathForFilename("playarea_bg.png"))) return {};
+    const bool premultiplied = image->hasPremultipliedAlpha();
+    std::vector<uint8_t>& rgba = image->data();
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (premultiplied)
+            for (size_t k = i; k < i + 3; ++k) rgba[k] = uint8_t((unsigned(rgba[k]) * 254 + 127) / 255);
+        rgba[i + 3] = uint8_t(std::min<unsigned>(rgba[i + 3], 254));
+    }
     RefPtr<Texture2D> texture(new Texture2D());
     texture->release();
     if (!texture->initWithImage(image.get())) return {};
@@ -190,7 +200,6 @@ Sprite* fullScreenLayer(Texture2D* picture) {
     s->setAnchorPoint({0, 0});
     s->setPosition({0, 0});
     s->setScale(768.f / size.width, 1024.f / size.height);
-    s->setOpacity(254);  // blended, like a picture with transparency
     return s;
 }
 

@@ -113,8 +113,8 @@ public:
     /// queued (waited for on the driver), the finger up; repeated, the median kept.
     MoveFigures oneMove(eng::Vec2 from, eng::Vec2 to, int repeats = 20);
     /// The running scene drawn once more with its draw commands listed on stdout: picture, quads,
-    /// the screens they cover, blended or not, sampled nearest or linearly; what later opaque pictures
-    /// hid is listed as dropped.
+    /// the screens they cover, blended or not, sampled nearest or linearly, tinted (a vertex colour
+    /// not opaque white) or not; what later opaque pictures hid is listed as dropped.
     void printDraws(const std::string& moment);
     /// Over `frames` more frames, the median share of the screen that the box round the pixels each
     /// frame changes covers: what a redraw of only what changed would still have to draw.
