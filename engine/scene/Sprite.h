@@ -55,6 +55,10 @@ public:
     /// or screen points that are not pixels.
     bool layOneToOne();
     bool isLaidOneToOne() const { return _oneToOne.picture != nullptr; }
+    /// Lays each visible sprite among `parent`'s children one to one (layOneToOne), those it gains
+    /// nothing for or cannot lay left as they are: the pictures standing on a magnified one. The number
+    /// laid.
+    static int layChildrenOneToOne(const Node& parent);
 
 protected:
     Sprite() = default;

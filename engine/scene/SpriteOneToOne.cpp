@@ -105,6 +105,17 @@ bool Sprite::layOneToOne() {
     return true;
 }
 
+int Sprite::layChildrenOneToOne(const Node& parent) {
+    int laid = 0;
+    for (Node* child : parent.getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        // A hidden or clear sprite draws nothing; its picture would only take memory.
+        if (sprite && sprite->isVisible() && sprite->getDisplayedOpacity() > 0 && sprite->layOneToOne())
+            ++laid;
+    }
+    return laid;
+}
+
 bool Sprite::drawOneToOne(Renderer& renderer, const AffineTransform& transform) {
     OneToOne& o = _oneToOne;
     if (!samePlace(transform, o.transform) || o.source != _texture || !(o.rect.origin == _rect.origin) ||

@@ -177,6 +177,7 @@ void Playarea2::zoomOntoToe() {
     leg_layer->setAnchorPoint({spots.zoomAnchor, spots.zoomAnchor});
     leg_layer->setScale(spots.zoomScale);
     leg_layer->setPosition(leg_layer->getPosition() + at(spots.zoomShift.x, spots.zoomShift.y));
-    // The magnified leg is most of the screen: sampled nearest once the room is in.
-    leg->runAction(LayOneToOne::create());
+    // The magnified leg is most of the screen, the toe's props on it magnified too: sampled nearest
+    // once the room is in.
+    leg->runAction(CallFunc::create([this] { Sprite::layChildrenOneToOne(*leg_layer); }));
 }

@@ -315,6 +315,30 @@ std::vector<uint8_t> marginedPicture() {
     return rgba;
 }
 
+// A node magnifying what it holds, off the pixel grid, over a plain screen in the running scene.
+Node* magnifier(float scale, float x, float y) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->addChild(LayerColor::create(Color4B{40, 90, 160, 255}, 768, 1024));
+    Node* zoom = Node::create();
+    zoom->setScale(scale);
+    zoom->setPosition(x, y);
+    scene->addChild(zoom);
+    return zoom;
+}
+
+// The running scene drawn, read back.
+std::vector<uint8_t> drawnScreen() {
+    Director::getInstance()->renderFrame();
+    return renderer().readScreenPixels(nullptr, nullptr);
+}
+
+// The largest difference between two pictures of one size, channel by channel.
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int worst = 0;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+    return worst;
+}
+
 TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
     Texture2D* trimmed = nullptr;
     Texture2D* whole = nullptr;
@@ -375,23 +399,14 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
 
 TEST_F(RenderTest, ASpriteLaidOneToOneKeepsItsPixelsUntilItMovesThenDrawsAsBefore) {
     RefPtr<Texture2D> picture = textureOf(marginedPicture(), 20, 16);
-    Director* director = Director::getInstance();
-    Scene* scene = director->getRunningScene();
-    scene->addChild(LayerColor::create(Color4B{40, 90, 160, 255}, 768, 1024));
     // Magnified by its parent and tinted, off the pixel grid: sampled linearly.
-    Node* zoom = Node::create();
-    zoom->setScale(5.7f);
-    zoom->setPosition(13.3f, 20.6f);
-    scene->addChild(zoom);
+    Node* zoom = magnifier(5.7f, 13.3f, 20.6f);
     Sprite* sprite = Sprite::createWithTexture(picture.get());
     sprite->setPosition(40.25f, 50.5f);
     sprite->setColor(Color3B{255, 200, 100});
     sprite->setOpacity(230);
     zoom->addChild(sprite);
-    const auto frame = [&] {
-        director->renderFrame();
-        return renderer().readScreenPixels(nullptr, nullptr);
-    };
+    const auto frame = drawnScreen;
     const std::vector<uint8_t> linear = frame();
     const size_t cached = TextureCache::getInstance().count();
 
@@ -399,9 +414,7 @@ TEST_F(RenderTest, ASpriteLaidOneToOneKeepsItsPixelsUntilItMovesThenDrawsAsBefor
     EXPECT_EQ(TextureCache::getInstance().count(), cached + 1);
     const std::vector<uint8_t> laid = frame();
     ASSERT_EQ(laid.size(), linear.size());
-    int worst = 0;
-    for (size_t k = 0; k < laid.size(); ++k) worst = std::max(worst, std::abs(laid[k] - linear[k]));
-    EXPECT_LE(worst, 1) << "rounding only";
+    EXPECT_LE(largestDifference(laid, linear), 1) << "rounding only";
     sprite->setVisible(false);
     EXPECT_NE(frame(), laid) << "the sprite is drawn";
     sprite->setVisible(true);
@@ -439,6 +452,32 @@ TEST_F(RenderTest, ASpriteLaidOneToOneKeepsItsPixelsUntilItMovesThenDrawsAsBefor
         EXPECT_FALSE(sprite->layOneToOne());
         EXPECT_FALSE(sprite->isLaidOneToOne());
     }
+}
+
+TEST_F(RenderTest, TheSpritesOnAMagnifiedLayerAreLaidOneToOneButTheHiddenAndClearOnes) {
+    RefPtr<Texture2D> picture = textureOf(marginedPicture(), 20, 16);
+    Node* zoom = magnifier(3.3f, 7.6f, 11.2f);
+    const auto place = [&](float x, float y) {
+        Sprite* s = Sprite::createWithTexture(picture.get());
+        s->setPosition(x, y);
+        zoom->addChild(s);
+        return s;
+    };
+    Sprite* shown = place(40.5f, 50.25f);
+    Sprite* hidden = place(90.5f, 50.25f);
+    Sprite* clear = place(140.5f, 50.25f);
+    hidden->setVisible(false);
+    clear->setOpacity(0);
+    zoom->addChild(Node::create());  // not a sprite: passed over
+    const std::vector<uint8_t> linear = drawnScreen();
+
+    EXPECT_EQ(Sprite::layChildrenOneToOne(*zoom), 1);
+    EXPECT_TRUE(shown->isLaidOneToOne());
+    EXPECT_FALSE(hidden->isLaidOneToOne());
+    EXPECT_FALSE(clear->isLaidOneToOne());
+    const std::vector<uint8_t> laid = drawnScreen();
+    ASSERT_EQ(laid.size(), linear.size());
+    EXPECT_LE(largestDifference(laid, linear), 1) << "rounding only";
 }
 
 TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
