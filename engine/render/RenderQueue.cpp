@@ -349,8 +349,9 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
         const auto [minX, minY, maxX, maxY] = bounds(q);
+        // Off the target, or of no width or height (a picture scaled to nothing): no pixel to draw.
         if (maxX < 0 || maxY < 0 || minX > target.width || minY > target.height || std::isnan(minX) ||
-            std::isnan(minY)) {
+            std::isnan(minY) || !(maxX > minX) || !(maxY > minY)) {
             ++_stats.culled;
             continue;
         }

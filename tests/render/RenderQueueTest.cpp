@@ -68,6 +68,8 @@ TEST_F(RenderQueueTest, QuadsThatCanNeverShowAreCulledAtQueueTime) {
         {"left of the target", rect(-30, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"above the target", rect(10, 101, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"not a number", rect(nan, 10, 20, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"scaled to no width", rect(10, 10, 0, 20), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"scaled to no height", rect(10, 10, 20, 0), grey.texture, BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"clear vertex colour", rect(10, 10, 20, 20, {0, 0, 0, 0}), grey.texture,
          BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"clear vertex colour, additive", rect(10, 10, 20, 20, {0, 0, 0, 0}), grey.texture,
