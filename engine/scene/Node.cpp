@@ -11,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StillBackdrop.h"
 
 namespace eng {
 
@@ -49,6 +50,7 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
+    delete _stillBackdrop;
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -350,6 +352,8 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     _running = false;
+    // Off the stage its picture would only hold a screen of texture memory.
+    if (_stillBackdrop) _stillBackdrop->drop();
     const std::vector<Node*> children = getChildren();
     for (Node* child : children)
         if (child->_parent == this) child->onExit();
@@ -370,12 +374,21 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     if (!_visible) return;
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     sortChildrenIfNeeded();
+    if (_stillBackdrop) {
+        _stillBackdrop->visit(*this, renderer, world, parentDirty);
+        return;
+    }
     // Indexes, not iterators: a draw may not add children, but a child list can still grow safely.
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
         _children[i]->visit(renderer, world, parentDirty);
     draw(renderer, world);
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, parentDirty);
+}
+
+void Node::setStillBackdrop(Node* first, Node* last) {
+    delete _stillBackdrop;
+    _stillBackdrop = first && last ? new StillBackdrop(first, last) : nullptr;
 }
 
 void Node::visit() {

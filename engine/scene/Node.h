@@ -23,6 +23,7 @@ namespace eng {
 
 class Action;
 class Scene;
+class StillBackdrop;
 class Touch;
 class Renderer;
 
@@ -139,6 +140,11 @@ public:
     void visit();
     /// Queues this node's own drawing; `transform` is its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
+    /// Draws the run of children from `first` to `last` (in draw order, both included) as one
+    /// picture of the screen while it stands still (StillBackdrop: a screen's background and the
+    /// pictures resting on it). Null for either ends it.
+    void setStillBackdrop(Node* first, Node* last);
+    StillBackdrop* getStillBackdrop() const { return _stillBackdrop; }
 
     // Actions (the director's action manager)
     Action* runAction(Action* action);
@@ -234,6 +240,7 @@ protected:
     void* _userData = nullptr;
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
+    StillBackdrop* _stillBackdrop = nullptr;  // owned
 };
 
 }  // namespace eng

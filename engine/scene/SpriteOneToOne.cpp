@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LaidTexels.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
@@ -18,9 +18,7 @@ namespace eng {
 
 namespace {
 
-// Draws elsewhere in a row before the picture is let go: half a second of frames, so a transition
-// or a one-off draw into another target does not throw it away.
-constexpr int kMissesBeforeDropping = 30;
+using laid_texels::kMissesBeforeDropping;
 
 // The transform the visit from the running scene gives the node, composed in the visit's order (the
 // same floating-point products).
@@ -54,10 +52,9 @@ bool Sprite::layOneToOne() {
     // Drawn onto clear pixels and laid over the scene again, only the premultiplied blend gives the
     // same result.
     if (!(_blend == BlendFunc::ALPHA_PREMULTIPLIED)) return false;
+    Size screen;
+    if (!laid_texels::screenInPixels(screen)) return false;
     Director* director = Director::getInstance();
-    const GLView* view = director->getOpenGLView();
-    const Size screen = director->getWinSize();
-    if (!view || !(view->getFrameSize() == screen)) return false;
 
     const AffineTransform t = drawingTransform(*this);
     if (t.b != 0 || t.c != 0) return false;  // turned: nearest sampling would not be one to one
@@ -127,17 +124,10 @@ bool Sprite::drawOneToOne(Renderer& renderer, const AffineTransform& transform) 
     // Only its pixels that are not clear are laid (texels from the top left, one a target pixel).
     const Rect visible = o.picture->getVisibleRect();
     if (visible.size.width <= 0 || visible.size.height <= 0) return true;
-    const float w = o.box.size.width, h = o.box.size.height;
-    const float u0 = visible.getMinX() / w, u1 = visible.getMaxX() / w;
-    const float v0 = visible.getMinY() / h, v1 = visible.getMaxY() / h;
-    const float x0 = o.box.getMinX() + visible.getMinX(), x1 = o.box.getMinX() + visible.getMaxX();
-    const float y0 = o.box.getMaxY() - visible.getMaxY(), y1 = o.box.getMaxY() - visible.getMinY();
-    const Color4B c = getPremultipliedDisplayedColor();
-    Quad q;
-    q.bl = {{x0, y0}, c, u0, v1};
-    q.br = {{x1, y0}, c, u1, v1};
-    q.tl = {{x0, y1}, c, u0, v0};
-    q.tr = {{x1, y1}, c, u1, v0};
+    const Rect pixels(o.box.getMinX() + visible.getMinX(), o.box.getMaxY() - visible.getMaxY(),
+                      visible.size.width, visible.size.height);
+    const Quad q =
+        laid_texels::texelForTexel(pixels, visible, o.box.size, false, getPremultipliedDisplayedColor());
     renderer.addQuad(q, o.picture, _blend);
     return true;
 }

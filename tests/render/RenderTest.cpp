@@ -480,6 +480,216 @@ TEST_F(RenderTest, TheSpritesOnAMagnifiedLayerAreLaidOneToOneButTheHiddenAndClea
     EXPECT_LE(largestDifference(laid, linear), 1) << "rounding only";
 }
 
+// A picture in the cache (a still backdrop trusts only named pictures to keep their content).
+Texture2D* cachedPicture(std::vector<uint8_t> rgba, int w, int h, const std::string& key) {
+    auto* image = new Image();
+    image->initWithRawData(std::move(rgba), w, h, true);
+    Texture2D* texture = TextureCache::getInstance().addImage(image, key);
+    image->release();
+    return texture;
+}
+
+// An opaque, patterned background picture.
+std::vector<uint8_t> opaquePicture(int w, int h) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x * 5), uint8_t(y * 3), uint8_t(x ^ y), 255});
+    return rgba;
+}
+
+// A screen's backdrop over the running scene's plain colour: an opaque background laid texel for
+// texel, as the game's are, and blended pictures on it (tinted and faded, flipped, one holding another, one
+// laid one to one), and a picture above the run.
+struct Backdrop {
+    Node* parent;
+    Sprite* background;
+    std::vector<Sprite*> pictures;
+    Sprite* above;
+};
+
+Backdrop backdropScene() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->addChild(LayerColor::create(Color4B{40, 90, 160, 255}, 768, 1024));
+    Texture2D* background = cachedPicture(opaquePicture(768, 1024), 768, 1024, "backdrop background");
+    Texture2D* picture = cachedPicture(marginedPicture(), 20, 16, "backdrop picture");
+    Backdrop b{Node::create(), Sprite::createWithTexture(background), {}, nullptr};
+    scene->addChild(b.parent);
+    b.background->setPosition(384, 512);
+    b.parent->addChild(b.background, 0);
+    const struct {
+        Vec2 at;
+        float scale;
+    } places[] = {{{100.5f, 200.25f}, 5.3f},
+                  {{400.75f, 300.5f}, 7.1f},
+                  {{250.25f, 700.75f}, 4.4f},
+                  {{600.5f, 800.25f}, 1}};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setPosition(places[i].at);
+        s->setScale(places[i].scale);
+        b.parent->addChild(s, (i + 1) * 10);
+        b.pictures.push_back(s);
+    }
+    b.pictures[0]->setColor(Color3B{255, 200, 100});
+    b.pictures[0]->setOpacity(230);
+    b.pictures[1]->setFlippedX(true);
+    Sprite* held = Sprite::createWithTexture(picture);
+    held->setPosition(3.5f, 2.25f);
+    b.pictures[2]->addChild(held);
+    b.pictures[3]->setPosition(612.5f, 810.5f);
+    b.pictures[3]->setScale(2.37f);
+    EXPECT_TRUE(b.pictures[3]->layOneToOne());
+    b.above = Sprite::createWithTexture(picture);
+    b.above->setPosition(300.5f, 400.5f);
+    b.above->setScale(3.1f);
+    b.parent->addChild(b.above, 100);
+    return b;
+}
+
+// The frame drawn with the backdrop's run drawn as it is, then the backdrop set again.
+std::vector<uint8_t> drawnAsItIs(const Backdrop& b) {
+    b.parent->setStillBackdrop(nullptr, nullptr);
+    std::vector<uint8_t> frame = drawnScreen();
+    b.parent->setStillBackdrop(b.background, b.pictures.back());
+    return frame;
+}
+
+// Frames until the backdrop lays its picture (a few).
+bool flattens(const Backdrop& b) {
+    for (int i = 0; i < 5; ++i) {
+        drawnScreen();
+        if (b.parent->getStillBackdrop()->isFlat()) return true;
+    }
+    return false;
+}
+
+TEST_F(RenderTest, AStillBackdropIsTheSameBytesAsItsRunAndShowsEveryChangeAtOnce) {
+    const Backdrop b = backdropScene();
+    renderer().resetStats();
+    const std::vector<uint8_t> asItIs = drawnScreen();
+    const unsigned callsAsItIs = renderer().stats().drawCalls;
+    const size_t bytesBefore = FrameBuffer::liveBytes();
+    b.parent->setStillBackdrop(b.background, b.pictures.back());
+    ASSERT_TRUE(flattens(b));
+    EXPECT_EQ(FrameBuffer::liveBytes(), bytesBefore + 768 * 1024 * 4) << "one picture of the screen";
+    renderer().resetStats();
+    EXPECT_EQ(drawnScreen(), asItIs);
+    EXPECT_TRUE(b.parent->getStillBackdrop()->isFlat());
+    // The run is one copy; the picture above it still draws.
+    EXPECT_EQ(renderer().stats().drawCalls, 2u);
+    EXPECT_LT(renderer().stats().drawCalls, callsAsItIs);
+
+    Texture2D* other = cachedPicture(opaquePicture(20, 16), 20, 16, "backdrop other picture");
+    Sprite* between = Sprite::createWithTexture(b.pictures[0]->getTexture());
+    between->setPosition(380.5f, 500.5f);
+    between->setScale(3);
+    Sprite* held = Sprite::createWithTexture(b.pictures[0]->getTexture());
+    held->setPosition(10, 10);
+    struct Change {
+        const char* name;
+        std::function<void()> make, undo;
+    };
+    Sprite* p = b.pictures[1];
+    const Change changes[] = {
+        {"a picture moved", [&] { p->setPosition(401.75f, 300.5f); },
+         [&] { p->setPosition(400.75f, 300.5f); }},
+        {"the parent moved", [&] { b.parent->setPositionX(2); }, [&] { b.parent->setPositionX(0); }},
+        {"another picture", [&] { p->setTexture(other); },
+         [&] { p->setTexture(b.pictures[0]->getTexture()); }},
+        {"another rectangle", [&] { p->setTextureRect(Rect(2, 3, 14, 10)); },
+         [&] { p->setTextureRect(Rect(0, 0, 20, 16)); }},
+        {"flipped back", [&] { p->setFlippedX(false); }, [&] { p->setFlippedX(true); }},
+        {"tinted",
+         [&] {
+             p->setColor(Color3B{90, 255, 90});
+         },
+         [&] { p->setColor(Color3B::WHITE); }},
+        {"faded", [&] { p->setOpacity(100); }, [&] { p->setOpacity(255); }},
+        {"the background faded", [&] { b.background->setOpacity(200); },
+         [&] { b.background->setOpacity(255); }},
+        {"hidden", [&] { p->setVisible(false); }, [&] { p->setVisible(true); }},
+        {"another blend", [&] { p->setBlendFunc(BlendFunc::ADDITIVE); },
+         [&] { p->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED); }},
+        {"a child added", [&] { p->addChild(held); }, [&] { held->removeFromParentAndCleanup(false); }},
+        {"a member removed",
+         [&] {
+             p->retain();
+             p->removeFromParentAndCleanup(false);
+         },
+         [&] {
+             b.parent->addChild(p, 20);
+             p->release();
+         }},
+        {"a picture drawn between", [&] { b.parent->addChild(between, 15); },
+         [&] { between->removeFromParentAndCleanup(false); }},
+        {"a colour drawn between",
+         [&] {
+             b.parent->addChild(LayerColor::create(Color4B{0, 0, 0, 90}, 300, 300), 15, 7);
+         },
+         [&] { b.parent->removeChildByTag(7); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(flattens(b));
+        c.make();
+        const std::vector<uint8_t> changed = drawnScreen();
+        EXPECT_FALSE(b.parent->getStillBackdrop()->isFlat());
+        EXPECT_NE(changed, asItIs);
+        EXPECT_EQ(changed, drawnAsItIs(b));
+        c.undo();
+        EXPECT_EQ(drawnScreen(), asItIs);
+    }
+    // Standing still again, it is drawn anew and is the same bytes again.
+    ASSERT_TRUE(flattens(b));
+    EXPECT_EQ(drawnScreen(), asItIs);
+}
+
+TEST_F(RenderTest, AStillBackdropLetsItsPictureGoAndDrawsAsItIsWhereItCannotBeOnePicture) {
+    const Backdrop b = backdropScene();
+    const size_t bytesBefore = FrameBuffer::liveBytes();
+    b.parent->setStillBackdrop(b.background, b.pictures.back());
+    // Changing every frame for half a second: the picture goes.
+    ASSERT_TRUE(flattens(b));
+    for (int i = 0; i < 30; ++i) {
+        b.pictures[1]->setPositionX(400.f + float(i));
+        drawnScreen();
+    }
+    EXPECT_FALSE(b.parent->getStillBackdrop()->holdsPicture());
+    EXPECT_EQ(FrameBuffer::liveBytes(), bytesBefore);
+    // And when the screen goes.
+    ASSERT_TRUE(flattens(b));
+    b.parent->retain();
+    b.parent->removeFromParent();
+    EXPECT_EQ(FrameBuffer::liveBytes(), bytesBefore);
+    Director::getInstance()->getRunningScene()->addChild(b.parent);
+    b.parent->release();
+
+    struct Refusal {
+        const char* name;
+        std::function<void()> make, undo;
+    };
+    const Refusal refusals[] = {
+        {"the background short of the screen", [&] { b.background->setScale(0.98f); },
+         [&] { b.background->setScale(1); }},
+        {"the background turned", [&] { b.background->setRotation(10); },
+         [&] { b.background->setRotation(0); }},
+        {"a picture not premultiplied",
+         [&] { b.pictures[2]->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); },
+         [&] { b.pictures[2]->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED); }},
+        {"a render target's picture", [&] { b.parent->addChild(RenderTexture::create(8, 8), 15, 7); },
+         [&] { b.parent->removeChildByTag(7); }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        r.make();
+        const std::vector<uint8_t> asItIs = drawnAsItIs(b);
+        EXPECT_FALSE(flattens(b));
+        EXPECT_EQ(drawnScreen(), asItIs);
+        r.undo();
+    }
+}
+
 TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
     RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255})), blue(solidTexture({0, 0, 255, 255})),
         green(solidTexture({0, 128, 0, 128}));

@@ -1,0 +1,85 @@
+// A still backdrop: a run of a node's children, from one child to another in draw order, that
+// stands still (a screen's background and the pictures resting on it).
+//
+// Once the run has looked the same for a few frames it is drawn once into a picture of the whole
+// screen, and from then on that picture is laid in the run's place texel for texel and without
+// blending: one straight copy instead of several pictures read and blended every frame. Each frame
+// the run's look (every shown sprite in draw order with its place, picture, rectangle, flips,
+// colour, opacity and blend) is compared with the look the picture was drawn from; on any change
+// that frame draws the run as before, and once it looks the same for a few frames again it is drawn
+// anew. The picture goes after half a second of frames that could not use it, and when the parent
+// leaves the stage.
+//
+// Only a run whose first shown picture is opaque and covers the screen, drawn over by premultiplied
+// pictures, makes an opaque picture, the same bytes as the run drawn over anything. A run holding a
+// node that draws more than a sprite (a colour layer, a label, a render texture), or a sprite showing
+// a render target's picture (its content changes unseen), is always drawn as it is.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+
+namespace eng {
+
+class FrameBuffer;
+class Node;
+class Renderer;
+class Sprite;
+class Texture2D;
+
+class StillBackdrop {
+public:
+    /// The run from `first` to `last` (children of the node it is set on; retained).
+    StillBackdrop(Node* first, Node* last);
+    ~StillBackdrop();
+    StillBackdrop(const StillBackdrop&) = delete;
+    StillBackdrop& operator=(const StillBackdrop&) = delete;
+
+    /// The parent's part of Node::visit: its children in draw order and its own drawing, the run as
+    /// one picture where it can be.
+    void visit(Node& parent, Renderer& renderer, const AffineTransform& world, bool parentDirty);
+    /// The picture was laid in place of the run in the last frame.
+    bool isFlat() const { return _flat; }
+    /// Whether a picture is held (a screen's worth of texture memory).
+    bool holdsPicture() const { return _picture != nullptr; }
+    /// Lets the picture go; the run is drawn as it is until it has stood still again.
+    void drop();
+
+private:
+    // One shown sprite of the run as drawn.
+    struct Look {
+        const Sprite* sprite;
+        AffineTransform world;
+        Texture2D* texture;
+        Rect rect;
+        Size size;
+        bool flippedX, flippedY, laidOneToOne;
+        Color3B colour;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool operator==(const Look& o) const;
+    };
+    /// Appends the looks of `node` and what it holds, in draw order; false for a node whose drawing
+    /// they would not describe.
+    static bool gather(const Node& node, const AffineTransform& parentWorld, std::vector<Look>& looks);
+    /// The run's looks make an opaque picture of the screen.
+    static bool makesOpaquePicture(const std::vector<Look>& looks, const Size& screen);
+    void drawRun(Node& parent, size_t begin, size_t end, Renderer& renderer, const AffineTransform& world,
+                 bool parentDirty);
+    void layPicture(Renderer& renderer) const;
+
+    Node* _first;
+    Node* _last;
+    FrameBuffer* _picture = nullptr;  // owned
+    std::vector<Look> _drawn;         // the look the picture holds
+    std::vector<Look> _seen;          // the look of the last frame
+    std::vector<Look> _now;
+    int _stillFrames = 0;  // frames in a row the look stayed as it was
+    int _misses = 0;       // frames in a row the picture was held but could not be used
+    bool _flat = false;
+    Size _screen;
+};
+
+}  // namespace eng
