@@ -140,9 +140,10 @@ public:
     void visit();
     /// Queues this node's own drawing; `transform` is its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
-    /// Draws the run of children from `first` to `last` (in draw order, both included) as one
-    /// picture of the screen while it stands still (StillBackdrop: a screen's background and the
-    /// pictures resting on it). Null for either ends it.
+    /// Draws the run from the child `first` to `last` (in draw order, both included; `last` a child
+    /// or held by a later child that only places what it holds) as one picture of the screen while
+    /// it stands still (StillBackdrop: a screen's background and the pictures resting on it). Null
+    /// for either ends it.
     void setStillBackdrop(Node* first, Node* last);
     StillBackdrop* getStillBackdrop() const { return _stillBackdrop; }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/StillBackdrop.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/render/FrameBuffer.h"
@@ -50,18 +51,45 @@ void StillBackdrop::drop() {
     _flat = false;
 }
 
-void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransform& world, bool parentDirty) {
+namespace {
+
+// A node that draws nothing of its own and only places what it holds.
+bool placesOnly(const Node& node) {
+    const std::type_info& type = typeid(node);
+    return (type == typeid(Node) || type == typeid(Layer)) && !node.getStillBackdrop();
+}
+
+}  // namespace
+
+bool StillBackdrop::findRun(const Node& parent, Run& run) const {
     const std::vector<Node*>& children = parent.getChildren();
-    size_t begin = kNone, end = kNone;
+    // The run ends at `last` itself or at the holder of `last`, of which it takes the children up
+    // to `last`.
+    Node* end = _last;
+    run.holder = nullptr;
+    if (Node* holder = _last->getParent(); holder && holder != &parent) {
+        if (holder->getParent() != &parent || !placesOnly(*holder)) return false;
+        const std::vector<Node*>& held = holder->getChildren();
+        run.holder = holder;
+        run.heldEnd = size_t(std::find(held.begin(), held.end(), _last) - held.begin());
+        end = holder;
+    }
+    run.begin = run.end = kNone;
     for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i] == _first) begin = i;
-        if (children[i] == _last) end = i;
+        if (children[i] == _first) run.begin = i;
+        if (children[i] == end) run.end = i;
     }
     // The parent's own drawing comes between its children below zero and the rest: it must not fall
     // inside the run.
-    const bool run = begin != kNone && end != kNone && begin <= end &&
-                     (children[begin]->getLocalZOrder() >= 0 || children[end]->getLocalZOrder() < 0);
-    if (!run) {
+    return run.begin != kNone && run.end != kNone && run.begin <= run.end &&
+           (children[run.begin]->getLocalZOrder() >= 0 || children[run.end]->getLocalZOrder() < 0);
+}
+
+void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransform& world, bool parentDirty) {
+    const std::vector<Node*>& children = parent.getChildren();
+    Run run;
+    const bool found = findRun(parent, run);
+    if (!found) {
         _flat = false;
         if (_picture && ++_misses >= laid_texels::kMissesBeforeDropping) drop();
     }
@@ -72,22 +100,35 @@ void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransfor
             parent.draw(renderer, world);
             drawnItself = true;
         }
-        if (run && i == begin) {
-            drawRun(parent, begin, end, renderer, world, parentDirty);
-            i = end + 1;
-        } else {
+        if (!found || i != run.begin) {
             children[i++]->visit(renderer, world, parentDirty);
+            continue;
+        }
+        drawRun(parent, run, renderer, world, parentDirty);
+        i = run.end + 1;
+        // What the holder holds after the run.
+        if (run.holder && run.holder->isVisible()) {
+            const AffineTransform held = world.concat(run.holder->getNodeToParentTransform());
+            const std::vector<Node*>& rest = run.holder->getChildren();
+            for (size_t k = run.heldEnd + 1; k < rest.size(); ++k)
+                rest[k]->visit(renderer, held, parentDirty);
         }
     }
     if (!drawnItself) parent.draw(renderer, world);
 }
 
-void StillBackdrop::drawRun(Node& parent, size_t begin, size_t end, Renderer& renderer,
-                            const AffineTransform& world, bool parentDirty) {
+void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
+                            bool parentDirty) {
     const std::vector<Node*>& children = parent.getChildren();
+    const size_t whole = run.holder ? run.end : run.end + 1;  // the children drawn whole
+    const bool held = run.holder && run.holder->isVisible();
+    const AffineTransform heldWorld = held ? world.concat(run.holder->getNodeToParentTransform()) : world;
     _now.clear();
     bool followed = true;
-    for (size_t i = begin; i <= end && followed; ++i) followed = gather(*children[i], world, _now);
+    for (size_t i = run.begin; i < whole && followed; ++i) followed = gather(*children[i], world, _now);
+    if (held)
+        for (size_t k = 0; k <= run.heldEnd && followed; ++k)
+            followed = gather(*run.holder->getChildren()[k], heldWorld, _now);
     if (followed && _picture && _now == _drawn) {
         _misses = 0;
         _flat = true;
@@ -100,7 +141,10 @@ void StillBackdrop::drawRun(Node& parent, size_t begin, size_t end, Renderer& re
     _seen.swap(_now);
 
     const auto visitRun = [&] {
-        for (size_t i = begin; i <= end; ++i) children[i]->visit(renderer, world, parentDirty);
+        for (size_t i = run.begin; i < whole; ++i) children[i]->visit(renderer, world, parentDirty);
+        if (held)
+            for (size_t k = 0; k <= run.heldEnd; ++k)
+                run.holder->getChildren()[k]->visit(renderer, heldWorld, parentDirty);
     };
     if (_stillFrames < kStillFramesBeforeDrawing || !laid_texels::screenInPixels(_screen) ||
         !makesOpaquePicture(_seen, _screen)) {
@@ -130,9 +174,8 @@ void StillBackdrop::layPicture(Renderer& renderer) const {
 
 bool StillBackdrop::gather(const Node& node, const AffineTransform& parentWorld, std::vector<Look>& looks) {
     if (!node.isVisible()) return true;
-    const std::type_info& type = typeid(node);
-    const bool sprite = type == typeid(Sprite);
-    if ((!sprite && type != typeid(Node) && type != typeid(Layer)) || node.getStillBackdrop()) return false;
+    const bool sprite = typeid(node) == typeid(Sprite);
+    if (!sprite && !placesOnly(node)) return false;
     const AffineTransform world = parentWorld.concat(node.getNodeToParentTransform());
     const std::vector<Node*>& children = node.getChildren();
     size_t i = 0;

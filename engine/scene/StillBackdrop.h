@@ -11,7 +11,10 @@
 // leaves the stage.
 //
 // Only a run whose first shown picture is opaque and covers the screen, drawn over by premultiplied
-// pictures, makes an opaque picture, the same bytes as the run drawn over anything. A run holding a
+// pictures, makes an opaque picture, the same bytes as the run drawn over anything where its pictures
+// are laid texel for texel (one to one, or sampled nearest); a picture sampled linearly (turned, or
+// scaled) comes out of the picture one value off at a few of its pixels, as the software rasteriser
+// rounds a little differently into a picture than onto the screen. A run holding a
 // node that draws more than a sprite (a colour layer, a label, a render texture), or a sprite showing
 // a render target's picture (its content changes unseen), is always drawn as it is.
 #pragma once
@@ -31,7 +34,9 @@ class Texture2D;
 
 class StillBackdrop {
 public:
-    /// The run from `first` to `last` (children of the node it is set on; retained).
+    /// The run from `first` to `last` in draw order (retained): `first` a child of the node it is set
+    /// on, `last` one too or a child of a later child that only places what it holds (a plain node
+    /// or layer: the foot's layer, of which the run takes the foot and what is below it).
     StillBackdrop(Node* first, Node* last);
     ~StillBackdrop();
     StillBackdrop(const StillBackdrop&) = delete;
@@ -66,7 +71,15 @@ private:
     static bool gather(const Node& node, const AffineTransform& parentWorld, std::vector<Look>& looks);
     /// The run's looks make an opaque picture of the screen.
     static bool makesOpaquePicture(const std::vector<Look>& looks, const Size& screen);
-    void drawRun(Node& parent, size_t begin, size_t end, Renderer& renderer, const AffineTransform& world,
+    // Where the run lies among the parent's children: `begin` to `end`, and when `last` is held by
+    // the child at `end` (a node that only places what it holds), that child's children up to `heldEnd`.
+    struct Run {
+        size_t begin, end;
+        Node* holder;
+        size_t heldEnd;
+    };
+    bool findRun(const Node& parent, Run& run) const;
+    void drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                  bool parentDirty);
     void layPicture(Renderer& renderer) const;
 

@@ -503,6 +503,7 @@ std::vector<uint8_t> opaquePicture(int w, int h) {
 // laid one to one), and a picture above the run.
 struct Backdrop {
     Node* parent;
+    Node* holder;
     Sprite* background;
     std::vector<Sprite*> pictures;
     Sprite* above;
@@ -513,7 +514,7 @@ Backdrop backdropScene() {
     scene->addChild(LayerColor::create(Color4B{40, 90, 160, 255}, 768, 1024));
     Texture2D* background = cachedPicture(opaquePicture(768, 1024), 768, 1024, "backdrop background");
     Texture2D* picture = cachedPicture(marginedPicture(), 20, 16, "backdrop picture");
-    Backdrop b{Node::create(), Sprite::createWithTexture(background), {}, nullptr};
+    Backdrop b{Node::create(), nullptr, Sprite::createWithTexture(background), {}, nullptr};
     scene->addChild(b.parent);
     b.background->setPosition(384, 512);
     b.parent->addChild(b.background, 0);
@@ -524,13 +525,23 @@ Backdrop backdropScene() {
                   {{400.75f, 300.5f}, 7.1f},
                   {{250.25f, 700.75f}, 4.4f},
                   {{600.5f, 800.25f}, 1}};
+    // The last two in a node that only places them, with one more picture after them.
+    b.holder = Node::create();
+    b.parent->addChild(b.holder, 30);
     for (int i = 0; i < 4; ++i) {
         Sprite* s = Sprite::createWithTexture(picture);
         s->setPosition(places[i].at);
         s->setScale(places[i].scale);
-        b.parent->addChild(s, (i + 1) * 10);
+        if (i < 2)
+            b.parent->addChild(s, (i + 1) * 10);
+        else
+            b.holder->addChild(s, i);
         b.pictures.push_back(s);
     }
+    Sprite* heldAbove = Sprite::createWithTexture(picture);
+    heldAbove->setPosition(610.5f, 805.5f);
+    heldAbove->setScale(1.7f);
+    b.holder->addChild(heldAbove, 9);
     b.pictures[0]->setColor(Color3B{255, 200, 100});
     b.pictures[0]->setOpacity(230);
     b.pictures[1]->setFlippedX(true);
@@ -595,6 +606,7 @@ TEST_F(RenderTest, AStillBackdropIsTheSameBytesAsItsRunAndShowsEveryChangeAtOnce
         {"a picture moved", [&] { p->setPosition(401.75f, 300.5f); },
          [&] { p->setPosition(400.75f, 300.5f); }},
         {"the parent moved", [&] { b.parent->setPositionX(2); }, [&] { b.parent->setPositionX(0); }},
+        {"the holder moved", [&] { b.holder->setPositionY(-3); }, [&] { b.holder->setPositionY(0); }},
         {"another picture", [&] { p->setTexture(other); },
          [&] { p->setTexture(b.pictures[0]->getTexture()); }},
         {"another rectangle", [&] { p->setTextureRect(Rect(2, 3, 14, 10)); },
