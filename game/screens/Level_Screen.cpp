@@ -87,6 +87,9 @@ bool Level_Screen::init() {
     badge->setPosition(legSize.width / 2, legSize.height / 2 + 10);
     legFour->addChild(badge, 1);
     if (demoClass::isItemUnlock(kUnlockItem)) unlockLegFour();
+    // Once the legs are at rest the background and the four legs (the locked one's grey and badge
+    // included) are one picture, until a leg is picked.
+    setStillBackdrop(bg, legFour);
 
     schedule(&Level_Screen::idle_effect, 10.f);
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);

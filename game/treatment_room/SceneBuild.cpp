@@ -60,6 +60,9 @@ void Playarea1::buildFirstView() {
         patient = 1;
     }
     leg = addSprite(leg_layer, numbered("leg_%d.png", patient), 0, at(379, 410));
+    // The room and the leg are one picture while they stand still; what moves on the foot is drawn
+    // over it.
+    setStillBackdrop(background, leg);
     clay = addSprite(leg_layer, "view1_leg_clay.png", 0, at(379, 410));
 
     shower = addSprite(this, "view1_shower.png", 10, at(374, 1200));
