@@ -116,17 +116,42 @@ double Bench::changedShare(int frames) {
     return percentile(shares, 0.5);
 }
 
-void Bench::printDraws(const std::string& moment) {
+namespace {
+
+// The running scene queued as the director queues a frame (a clear, the visit), not yet executed.
+bool queueFrame() {
     Director* director = Director::getInstance();
     Renderer& renderer = *director->getRenderer();
     Scene* scene = director->getRunningScene();
-    if (!scene) return;
-    // The director's frame, without the swap: the queue is looked at before it is executed.
-    renderer.render();
+    if (!scene) return false;
     const Size frame = director->getOpenGLView()->getFrameSize();
     renderer.setScreen(director->getWinSize(), int(frame.width), int(frame.height));
     renderer.clear(Color4F{0, 0, 0, 1});
     scene->visit(renderer, AffineTransform::IDENTITY, false);
+    return true;
+}
+
+// What a draw command draws from: the picture's file, or what kind of texture it is.
+std::string pictureOf(const RenderQueue::Command& c) {
+    if (c.texture && !c.texture->getPath().empty()) return c.texture->getPath();
+    return c.shader == ShaderKind::Color ? "(plain colour)" : "(a render target or atlas page)";
+}
+
+// How a draw command's pixels are made: blended or not, sampled nearest or linearly, tinted or not.
+std::string pixelKind(const RenderQueue::Command& c) {
+    std::string kind = c.blending ? "blended" : "opaque";
+    if (c.shader == ShaderKind::TextureColor) kind += c.nearest ? ", nearest" : ", linear";
+    if (c.shader == ShaderKind::TextureColor && c.tinted) kind += ", tinted";
+    return kind;
+}
+
+}  // namespace
+
+void Bench::printDraws(const std::string& moment) {
+    Renderer& renderer = *Director::getInstance()->getRenderer();
+    // The director's frame, without the swap: the queue is looked at before it is executed.
+    renderer.render();
+    if (!queueFrame()) return;
     std::printf("\n%s (%s): the frame's draws in order\n", moment.c_str(), screenName().c_str());
     double blended = 0, opaque = 0, linear = 0;
     int depth = 0;
@@ -139,19 +164,12 @@ void Bench::printDraws(const std::string& moment) {
         if (c.kind == Kind::Clear) std::printf("  %*sclear\n", depth * 2, "");
         if (c.kind != Kind::Draw && c.kind != Kind::Dropped) continue;
         const double screens = c.covered / kScreenPixels;
-        std::string picture =
-            c.shader == ShaderKind::Color ? "(plain colour)" : "(a render target or atlas page)";
-        if (c.texture && !c.texture->getPath().empty()) picture = c.texture->getPath();
         if (c.kind == Kind::Dropped) {
             std::printf("  %*sdropped, hidden by what comes later: %u quads\n", depth * 2, "", c.count);
             continue;
         }
-        std::printf("  %*s%-48s %3u quads %6.3f screens %s%s%s\n", depth * 2, "", picture.c_str(), c.count,
-                    screens, c.blending ? "blended" : "opaque",
-                    c.shader != ShaderKind::TextureColor ? ""
-                    : c.nearest                          ? ", nearest"
-                                                         : ", linear",
-                    c.shader == ShaderKind::TextureColor && c.tinted ? ", tinted" : "");
+        std::printf("  %*s%-48s %3u quads %6.3f screens %s\n", depth * 2, "", pictureOf(c).c_str(), c.count,
+                    screens, pixelKind(c).c_str());
         if (depth > 0) continue;
         (c.blending ? blended : opaque) += screens;
         if (c.shader == ShaderKind::TextureColor && !c.nearest) linear += screens;
@@ -161,8 +179,97 @@ void Bench::printDraws(const std::string& moment) {
     renderer.render();
 }
 
-Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, bool draws, bool damage)
-    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)), _draws(draws), _damage(damage) {}
+void Bench::printCosts(const Row& row) {
+    using Kind = RenderQueue::Kind;
+    Director* director = Director::getInstance();
+    Renderer& renderer = *director->getRenderer();
+    renderer.render();
+    // Where the cuts fall: after each command that draws or clears.
+    struct Step {
+        size_t command;
+        std::string what, kind;
+        unsigned quads = 0;
+        double screens = 0;
+        int depth = 0;
+    };
+    std::vector<Step> steps;
+    if (!queueFrame()) return;
+    const std::vector<RenderQueue::Command>& commands = renderer.queue().commands();
+    int depth = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const RenderQueue::Command& c = commands[i];
+        if (c.kind == Kind::PopTarget) --depth;
+        if (c.kind == Kind::Clear || (c.kind == Kind::PushTarget && c.hasClear))
+            steps.push_back(
+                {i, c.kind == Kind::Clear ? "clear" : "a render target entered, cleared", "", 0, 0, depth});
+        if (c.kind == Kind::Draw)
+            steps.push_back({i, pictureOf(c), pixelKind(c), c.count, c.covered / kScreenPixels, depth});
+        if (c.kind == Kind::PushTarget) ++depth;
+    }
+    const size_t count = commands.size();
+    renderer.render();
+    glFinish();
+
+    // Cut c keeps the first c steps. Every round replays each cut once, then the whole frame with its
+    // swap, then the floor's layer: the machine's drift falls on all of them alike.
+    constexpr int kRounds = 40;
+    const size_t cuts = steps.size() + 1;
+    std::vector<std::vector<double>> times(cuts);
+    std::vector<double> swapped, layers;
+    for (int r = 0; r < kRounds; ++r) {
+        for (size_t k = 0; k < cuts; ++k) {
+            const size_t c = r % 2 ? cuts - 1 - k : k;  // the order turns every round
+            const auto t = Clock::now();
+            queueFrame();
+            for (size_t i = c > 0 ? steps[c - 1].command + 1 : 0; i < count; ++i) renderer.leaveOut(i);
+            renderer.render();
+            glFinish();
+            times[c].push_back(msSince(t));
+        }
+        const auto t = Clock::now();
+        director->renderFrame();
+        director->getOpenGLView()->swapBuffers();
+        glFinish();
+        swapped.push_back(msSince(t));
+        layers.push_back(layerNow());
+    }
+    const double layer = percentile(layers, 0.5), whole = percentile(times.back(), 0.5);
+    const double withSwap = percentile(swapped, 0.5), frame = percentile(row.ms, 0.5);
+    std::printf(
+        "\n%s: where the frame's time goes (the frame as it stands replayed %d times, cut after each "
+        "command in turn; \"adds\" is the median of what the command adds to the cut before it, \"at "
+        "the floor\" what its screens cost as the floor's layer, %.2f ms)\n",
+        row.name.c_str(), kRounds, layer);
+    std::printf("  %-52s %5s %7s  %-26s %7s %9s %6s\n", "command", "quads", "screens", "pixels", "adds",
+                "at floor", "ratio");
+    std::printf("  %-52s %5s %7s  %-26s %5.2fms\n", "the visit and queue, nothing drawn", "", "", "",
+                percentile(times[0], 0.5));
+    double added = 0, atFloor = 0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        std::vector<double> differences;
+        for (int r = 0; r < kRounds; ++r)
+            differences.push_back(times[k + 1][size_t(r)] - times[k][size_t(r)]);
+        const double adds = percentile(differences, 0.5), floorMs = steps[k].screens * layer;
+        added += adds;
+        atFloor += steps[k].depth == 0 ? floorMs : 0;
+        const std::string what = std::string(size_t(steps[k].depth) * 2, ' ') + steps[k].what;
+        if (steps[k].kind.empty())
+            std::printf("  %-52.52s %5s %7s  %-26s %5.2fms\n", what.c_str(), "", "", "", adds);
+        else
+            std::printf("  %-52.52s %5u %7.3f  %-26s %5.2fms %7.2fms %6.2f\n", what.c_str(), steps[k].quads,
+                        steps[k].screens, steps[k].kind.c_str(), adds, floorMs,
+                        floorMs > 0 ? adds / floorMs : 0);
+    }
+    std::printf("  %-52s %5s %7s  %-26s %5.2fms %7.2fms %6.2f\n", "the commands together", "", "", "", added,
+                atFloor, atFloor > 0 ? added / atFloor : 0);
+    std::printf(
+        "  the frame replayed whole %.2f ms; with its swap and wait %.2f ms; the game's frame %.2f ms, "
+        "its own thread's processor time %.2f ms; so the swap %.2f ms, the update and the rest %.2f ms\n",
+        whole, withSwap, frame, percentile(row.gameMs, 0.5), withSwap - whole, frame - withSwap);
+}
+
+Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, Extras extras)
+    : _host(host), _frames(frames), _stepsDir(std::move(stepsDir)), _extras(extras) {}
 
 Bench::~Bench() {
     if (_layer) _layer->release();
@@ -292,8 +399,9 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
     row.moveQuads /= n;
     row.textureBytes = TextureCache::getInstance().totalBytes() + FrameBuffer::liveBytes();
     row.screen = screenName();
-    if (_draws) printDraws(name);
-    if (_damage) row.changed = changedShare();
+    if (_extras.draws) printDraws(name);
+    if (_extras.costs) printCosts(row);
+    if (_extras.changed) row.changed = changedShare();
     _rows.push_back(std::move(row));
     return _rows.back();
 }

@@ -89,10 +89,13 @@ struct MoveFigures {
 
 class Bench {
 public:
-    /// `draws`: each measured moment also lists its draws (printDraws); `damage`: its share of the
-    /// screen that changes frame to frame is measured too (changedShare).
-    Bench(eng::desktop::Host& host, int frames, std::string stepsDir, bool draws = false,
-          bool damage = false);
+    /// What each measured moment adds to its row.
+    struct Extras {
+        bool draws = false;    // its draws listed (printDraws)
+        bool costs = false;    // what each of its draws costs (printCosts)
+        bool changed = false;  // its share of the screen that changes frame to frame (changedShare)
+    };
+    Bench(eng::desktop::Host& host, int frames, std::string stepsDir, Extras extras);
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
@@ -116,6 +119,10 @@ public:
     /// the screens they cover, blended or not, sampled nearest or linearly, tinted (a vertex colour
     /// not opaque white) or not; what later opaque pictures hid is listed as dropped.
     void printDraws(const std::string& moment);
+    /// The running scene's frame as it stands replayed, cut after each of its draw commands in turn
+    /// (and its clears): what each command adds to the frame's time, beside what its screens cost at
+    /// the floor's rate; and the frame's fixed costs (the visit, the swap and wait, the update).
+    void printCosts(const Row& row);
     /// Over `frames` more frames, the median share of the screen that the box round the pixels each
     /// frame changes covers: what a redraw of only what changed would still have to draw.
     double changedShare(int frames = 30);
@@ -138,7 +145,7 @@ private:
     eng::desktop::Host& _host;
     int _frames;
     std::string _stepsDir;
-    bool _draws, _damage;
+    Extras _extras;
     std::vector<Row> _rows;
     eng::Texture2D* layerPicture();
     eng::RefPtr<eng::Texture2D> _layerPicture;

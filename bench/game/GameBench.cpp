@@ -10,9 +10,12 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--changed] [--slow]     (bench/game/run.sh runs it pinned to two cores)
+//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow]     (bench/game/run.sh runs it pinned to two
+//   cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
+// --costs replays the moment's frame cut after each draw command in turn: what each command adds to
+// the frame's time against what its pixels would cost at the floor's rate, and the frame's fixed costs;
 // --changed adds each moment's median share of the screen in the box round the pixels a frame changes
 // (what redrawing only what changed would still draw). --slow adds, for each moment, its frames over
 // 1.6 x its median and whether the game's own work (its thread's processor time) or the driver's
@@ -297,13 +300,16 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 
 int main(int argc, char** argv) {
     int frames = 240;
-    bool draws = false, damage = false, slow = false;
+    bool slow = false;
+    bench::Bench::Extras extras;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--draws")
-            draws = true;
+            extras.draws = true;
+        else if (arg == "--costs")
+            extras.costs = true;
         else if (arg == "--changed")
-            damage = true;
+            extras.changed = true;
         else if (arg == "--slow")
             slow = true;
         else
@@ -316,7 +322,7 @@ int main(int argc, char** argv) {
     glFinish();
     const double splashMs = msSince(kMainEntered);
     const double startedKb = double(desktop::residentKb());
-    bench::Bench bench(host, frames, BENCH_STEPS_DIR, draws, damage);
+    bench::Bench bench(host, frames, BENCH_STEPS_DIR, extras);
     for (int guard = 0; screenName() != "MainScreen" && guard < 600; ++guard) bench.frame();
     bench.frame();
     const double mainMs = msSince(kMainEntered);

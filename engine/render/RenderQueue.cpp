@@ -288,6 +288,15 @@ void RenderQueue::releaseCommand(Command& c) {
     c.texture = nullptr;
 }
 
+void RenderQueue::leaveOut(size_t index) {
+    if (index >= _commands.size()) return;
+    Command& c = _commands[index];
+    if (c.kind == Kind::PushTarget) c.hasClear = false;
+    if (c.kind != Kind::Draw && c.kind != Kind::Clear) return;
+    releaseCommand(c);
+    c.kind = Kind::Dropped;
+}
+
 void RenderQueue::clearCommands() {
     for (auto& c : _commands) releaseCommand(c);
     _commands.clear();

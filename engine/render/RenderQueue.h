@@ -95,6 +95,10 @@ public:
     const std::vector<Command>& commands() const { return _commands; }
     const std::vector<Quad>& quads() const { return _quads; }
     bool empty() const { return _commands.empty(); }
+    /// Leaves a queued command out of the frame: a draw or a clear is dropped, a target entered is not
+    /// cleared; target switches and colour masks stay, so the targets still pair (the game benchmark
+    /// takes a frame apart command by command so).
+    void leaveOut(size_t index);
     /// Forgets the queued commands (the executor has run them); the target stack stays.
     void clearCommands();
     /// Forgets everything, the target stack and the colour mask included.

@@ -61,6 +61,8 @@ public:
     const Stats& lastFrameStats() const { return _lastFrame; }
     /// What is queued and not yet executed (for the benchmarks' breakdown of a frame).
     const RenderQueue& queue() const { return _queue; }
+    /// Leaves a queued command out of this frame (RenderQueue::leaveOut).
+    void leaveOut(size_t command) { _queue.leaveOut(command); }
     void resetStats();
 
     static Renderer& getInstance();

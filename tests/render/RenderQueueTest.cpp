@@ -435,3 +435,25 @@ TEST(AtlasPage, PicturesGoOnShelvesAndAFreedSlotTakesTheNextThatFillsIt) {
         for (int col = 0; col < AtlasPage::kWidth / 128; ++col) ASSERT_TRUE(full.reserve(128, 256, &x, &y));
     EXPECT_FALSE(full.reserve(10, 10, &x, &y));
 }
+
+TEST_F(RenderQueueTest, ACommandLeftOutIsNotDrawnWhileTheTargetsStillPair) {
+    Picture sprite({90, 0, 0, 200}, 64, 64, true), inner({1, 2, 3, 4}, 32, 32, true);
+    const Color4F clear{0, 0, 0, 0};
+    queue.clear(clear);
+    const Quad small = rect(10, 10, 20, 20);
+    queue.add(&small, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.pushTarget(nullptr, 32, 32, inner.texture, &clear);
+    queue.add(&small, 1, sprite.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+    queue.setColorMask(true, true, true, false);
+    ASSERT_TRUE(queue.popTarget());
+    const size_t count = queue.commands().size();
+    for (size_t i = 0; i <= count; ++i) queue.leaveOut(i);  // one past the end is ignored
+
+    using Kind = RenderQueue::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& c : queue.commands()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Dropped,
+                                        Kind::Mask, Kind::PopTarget}));
+    EXPECT_FALSE(queue.commands()[2].hasClear);
+    EXPECT_EQ(queue.commands()[1].texture, nullptr);  // the picture is no longer held
+}
