@@ -43,6 +43,13 @@ std::vector<RenderQueue::Command> draws(const RenderQueue& q) {
     return out;
 }
 
+// The kinds of the queue's commands, in order.
+std::vector<RenderQueue::Kind> kinds(const RenderQueue& q) {
+    std::vector<RenderQueue::Kind> out;
+    for (const auto& c : q.commands()) out.push_back(c.kind);
+    return out;
+}
+
 struct RenderQueueTest : ::testing::Test {
     RenderQueueTest() { queue.setScreen(Size(100, 100), 100, 100); }
     RenderQueue queue;
@@ -219,10 +226,8 @@ TEST_F(RenderQueueTest, AnOpaqueQuadOverTheWholeTargetDropsWhatCameBeforeButNotN
     queue.add(&whole, 1, back.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
 
     using Kind = RenderQueue::Kind;
-    std::vector<Kind> kinds;
-    for (const auto& c : queue.commands()) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Draw,
-                                        Kind::PopTarget, Kind::Draw}));
+    EXPECT_EQ(kinds(queue), (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Draw,
+                                               Kind::PopTarget, Kind::Draw}));
     EXPECT_TRUE(queue.commands()[2].hasClear);
     EXPECT_EQ(queue.stats().quads, 2u);
     EXPECT_EQ(queue.stats().culled, 1u);
@@ -450,10 +455,8 @@ TEST_F(RenderQueueTest, ACommandLeftOutIsNotDrawnWhileTheTargetsStillPair) {
     for (size_t i = 0; i <= count; ++i) queue.leaveOut(i);  // one past the end is ignored
 
     using Kind = RenderQueue::Kind;
-    std::vector<Kind> kinds;
-    for (const auto& c : queue.commands()) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Dropped,
-                                        Kind::Mask, Kind::PopTarget}));
+    EXPECT_EQ(kinds(queue), (std::vector<Kind>{Kind::Dropped, Kind::Dropped, Kind::PushTarget, Kind::Dropped,
+                                               Kind::Mask, Kind::PopTarget}));
     EXPECT_FALSE(queue.commands()[2].hasClear);
     EXPECT_EQ(queue.commands()[1].texture, nullptr);  // the picture is no longer held
 }
