@@ -370,7 +370,16 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
     row.name = name;
     const int n = frames > 0 ? frames : _frames;
     Renderer* renderer = Director::getInstance()->getRenderer();
+    int step = 0;  // the input's count of frames, the untimed ones included
     for (int i = 0; i < n; ++i) {
+        // In play a frame follows a frame of the same screen, whose pictures are still in the
+        // processor's caches; the layers drawn after the last timed frame have swept them out, so a
+        // frame of the game's own, untimed, comes first.
+        if (!_extras.afterLayers) {
+            if (input) input(step);
+            ++step;
+            frame();
+        }
         // The host hands input to the game before the frame, and the frame's counters start afresh,
         // so what a move draws (a stroke's stamps) is counted here and added.
         const auto t = Clock::now();
@@ -378,13 +387,14 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         Renderer::Stats drawn{};
         if (input) {
             const Renderer::Stats before = renderer->stats();
-            input(i);
+            input(step);
             glFinish();
             row.moveMs.push_back(msSince(t));
             drawn.drawCalls = renderer->stats().drawCalls - before.drawCalls;
             drawn.coveredPixels = renderer->stats().coveredPixels - before.coveredPixels;
             row.moveQuads += renderer->stats().quads - before.quads;
         }
+        ++step;
         _host.step(1);
         glFinish();
         row.ms.push_back(msSince(t));

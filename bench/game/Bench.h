@@ -91,9 +91,10 @@ class Bench {
 public:
     /// What each measured moment adds to its row.
     struct Extras {
-        bool draws = false;    // its draws listed (printDraws)
-        bool costs = false;    // what each of its draws costs (printCosts)
-        bool changed = false;  // its share of the screen that changes frame to frame (changedShare)
+        bool draws = false;        // its draws listed (printDraws)
+        bool costs = false;        // what each of its draws costs (printCosts)
+        bool changed = false;      // its share of the screen that changes frame to frame (changedShare)
+        bool afterLayers = false;  // each frame timed straight after the layers, without a frame between
     };
     Bench(eng::desktop::Host& host, int frames, std::string stepsDir, Extras extras);
     ~Bench();
@@ -104,7 +105,9 @@ public:
     double frame();
     /// Whole frames for that much game time.
     void wait(float seconds);
-    /// `frames` frames (0: the run's count), `input(i)` before each one, inside its time.
+    /// `frames` frames (0: the run's count) timed, each after an untimed one (so it finds the caches as
+    /// a frame in play does) and followed by the layers; `input(i)` before every frame, inside the
+    /// timed ones' time, `i` counting all of them.
     Row& measure(const std::string& name, const std::function<void(int)>& input = {}, int frames = 0);
     /// Runs the named step files in order; false (and a line on stderr) when one fails.
     bool script(const std::vector<std::string>& steps);

@@ -10,8 +10,8 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow]     (bench/game/run.sh runs it pinned to two
-//   cores)
+//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--after-layers]     (bench/game/run.sh runs
+//   it pinned to two cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
 // --costs replays the moment's frame cut after each draw command in turn: what each command adds to
@@ -19,7 +19,10 @@
 // --changed adds each moment's median share of the screen in the box round the pixels a frame changes
 // (what redrawing only what changed would still draw). --slow adds, for each moment, its frames over
 // 1.6 x its median and whether the game's own work (its thread's processor time) or the driver's
-// drawing made them slow: what decides the 99th percentile.
+// drawing made them slow: what decides the 99th percentile. Each timed frame follows an untimed frame
+// of the game, as a frame in play follows the one before; --after-layers times it straight after the
+// layers drawn beside the frame before instead (the method before, whose frames found their pictures
+// swept out of the processor's caches by the layers).
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -225,11 +228,15 @@ void balloonMoment(Bench& bench, desktop::Host& host) {
         bench.frame();
     }
     double onScreen = 0;
-    const Row& row = bench.measure("balloon game, 20 balloons", [&](int) { onScreen += topUp(); });
+    int frames = 0;
+    bench.measure("balloon game, 20 balloons", [&](int) {
+        onScreen += topUp();
+        ++frames;
+    });
     char name[160];
     std::snprintf(name, sizeof name,
                   "balloon game, %.1f balloons on screen (filled by extra launches; alone it shows %d)",
-                  onScreen / double(row.ms.size()), alone);
+                  onScreen / double(std::max(frames, 1)), alone);
     bench.renameLast(name);
 }
 
@@ -287,10 +294,12 @@ Vec2 studioStroke(int i) {
 
 std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& brush) {
     host.down(0, studioStroke(0));
+    int last = 0;
     const Row& row = bench.measure("studio, " + brush + ", stroke across", [&](int i) {
         host.move({{0, studioStroke(i)}});
+        last = i;
     });
-    host.up(0, studioStroke(int(row.ms.size()) - 1));
+    host.up(0, studioStroke(last));
     const MoveFigures across = bench.oneMove({40, 200}, {730, 800});
     const MoveFigures short300 = bench.oneMove({200, 400}, {500, 400});
     return strokeLine("studio stroke, " + brush, row, across, "across the screen", short300);
@@ -310,6 +319,8 @@ int main(int argc, char** argv) {
             extras.costs = true;
         else if (arg == "--changed")
             extras.changed = true;
+        else if (arg == "--after-layers")
+            extras.afterLayers = true;
         else if (arg == "--slow")
             slow = true;
         else
