@@ -24,6 +24,7 @@
 // layers drawn beside the frame before instead (the method before, whose frames found their pictures
 // swept out of the processor's caches by the layers).
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -326,6 +327,9 @@ int main(int argc, char** argv) {
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
+    // Nothing here needs saving: SIGTERM and SIGINT end the run at once, where SDL would turn them
+    // into a quit event that no loop of the benchmark reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const double beforeMain = msBeforeMain();
     GameRun game("bench");
     desktop::Host& host = game.host();

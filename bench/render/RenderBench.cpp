@@ -251,6 +251,9 @@ std::vector<int> counts(const char* list) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here needs saving: SIGTERM and SIGINT end the run at once, where SDL would turn them
+    // into a quit event that no loop of the benchmark reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const std::vector<int> sprites = counts(argc > 1 ? argv[1] : "300,1000,2000,5000");
     const int frames = argc > 2 ? std::max(2, std::atoi(argv[2])) : 200;
     setLogQuiet(true);
