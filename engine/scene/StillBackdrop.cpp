@@ -24,6 +24,12 @@ bool sameTransform(const AffineTransform& a, const AffineTransform& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
 }
 
+// A node that draws nothing of its own and only places what it holds.
+bool placesOnly(const Node& node) {
+    const std::type_info& type = typeid(node);
+    return (type == typeid(Node) || type == typeid(Layer)) && !node.getStillBackdrop();
+}
+
 }  // namespace
 
 bool StillBackdrop::Look::operator==(const Look& o) const {
@@ -51,15 +57,10 @@ void StillBackdrop::drop() {
     _flat = false;
 }
 
-namespace {
-
-// A node that draws nothing of its own and only places what it holds.
-bool placesOnly(const Node& node) {
-    const std::type_info& type = typeid(node);
-    return (type == typeid(Node) || type == typeid(Layer)) && !node.getStillBackdrop();
+void StillBackdrop::missed() {
+    _flat = false;
+    if (_picture && ++_misses >= laid_texels::kMissesBeforeDropping) drop();
 }
-
-}  // namespace
 
 bool StillBackdrop::findRun(const Node& parent, Run& run) const {
     const std::vector<Node*>& children = parent.getChildren();
@@ -89,10 +90,7 @@ void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransfor
     const std::vector<Node*>& children = parent.getChildren();
     Run run;
     const bool found = findRun(parent, run);
-    if (!found) {
-        _flat = false;
-        if (_picture && ++_misses >= laid_texels::kMissesBeforeDropping) drop();
-    }
+    if (!found) missed();
     // As Node::visit, by indexes: the list may grow while it is walked.
     bool drawnItself = false;
     for (size_t i = 0; i < children.size();) {
@@ -129,14 +127,16 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
     if (held)
         for (size_t k = 0; k <= run.heldEnd && followed; ++k)
             followed = gather(*run.holder->getChildren()[k], heldWorld, _now);
-    if (followed && _picture && _now == _drawn) {
+    Size screen;
+    const bool inPixels = laid_texels::screenInPixels(screen);
+    // The window resized since: the picture no longer matches the screen's pixels.
+    if (followed && _picture && _now == _drawn && inPixels && screen == _screen) {
         _misses = 0;
         _flat = true;
         layPicture(renderer);
         return;
     }
-    _flat = false;
-    if (_picture && ++_misses >= laid_texels::kMissesBeforeDropping) drop();
+    missed();
     _stillFrames = followed && _now == _seen ? _stillFrames + 1 : 0;
     _seen.swap(_now);
 
@@ -146,11 +146,11 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
             for (size_t k = 0; k <= run.heldEnd; ++k)
                 run.holder->getChildren()[k]->visit(renderer, heldWorld, parentDirty);
     };
-    if (_stillFrames < kStillFramesBeforeDrawing || !laid_texels::screenInPixels(_screen) ||
-        !makesOpaquePicture(_seen, _screen)) {
+    if (_stillFrames < kStillFramesBeforeDrawing || !inPixels || !makesOpaquePicture(_seen, screen)) {
         visitRun();
         return;
     }
+    _screen = screen;
     const int width = int(_screen.width), height = int(_screen.height);
     if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
     if (!_picture) _picture = new FrameBuffer(width, height);

@@ -82,6 +82,8 @@ private:
     void drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                  bool parentDirty);
     void layPicture(Renderer& renderer) const;
+    /// A frame the picture could not be used in.
+    void missed();
 
     Node* _first;
     Node* _last;
