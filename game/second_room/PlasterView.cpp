@@ -21,6 +21,7 @@ void Playarea2::designerTouchBegan(const Vec2& point, const Vec2& legPoint) {
     Create_Plaster_Veiw();
     Show_Menu();
     designer_open = true;
+    keepRoomAsOnePicture(false);
 }
 
 void Playarea2::removePerOpeningPictures() {

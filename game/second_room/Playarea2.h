@@ -191,6 +191,9 @@ private:
     void placeTreatedToe();
     void zoomOntoToe();
     void buildBackButton();
+    /// The room and the leg drawn as one still picture (on), or as they are (off: while the designer's
+    /// board covers them, so the picture's screen of memory is not held under it).
+    void keepRoomAsOnePicture(bool on);
 
     // Tool branches (CreamTools.cpp, CastTool.cpp)
     bool creamTouchBegan(const eng::Vec2& touchPoint);

@@ -61,4 +61,5 @@ void Playarea2::RightAction(Ref*) {
     removePerOpeningPictures();
     Hide_Menu();
     designer_open = false;
+    keepRoomAsOnePicture(true);
 }

@@ -92,9 +92,7 @@ void Playarea2::buildFoot() {
 
     const int patient = (var_leg_selection < 1 || var_leg_selection > 4) ? 1 : var_leg_selection;
     leg = addSprite(leg_layer, numbered("leg_%d.png", patient), 0, at(379, 410));
-    // The room and the leg are one picture while they stand still (the props on the toe, one of
-    // them turned, are drawn over it).
-    setStillBackdrop(background, leg);
+    keepRoomAsOnePicture(true);
     const std::string wound = numbered("injury_%d_1.png", treatedToe());
     for (int toe = 1; toe <= 5; ++toe) {
         nails[size_t(toe)] = addSprite(leg_layer, numbered("nail_%d.png", toe), 0, kParked);
@@ -102,6 +100,14 @@ void Playarea2::buildFoot() {
         broken_nails[size_t(toe)] = addSprite(leg_layer, numbered("broken_nail_%d.png", toe), 2, kParked);
         rings[size_t(toe)] = addSprite(leg_layer, "cloting_ring.png", 0, kParked);
     }
+}
+
+void Playarea2::keepRoomAsOnePicture(bool on) {
+    // While they stand still (the props on the toe, one of them turned, are drawn over it).
+    if (on)
+        setStillBackdrop(background, leg);
+    else
+        setStillBackdrop(nullptr, nullptr);
 }
 
 void Playarea2::buildToolButtons() {
