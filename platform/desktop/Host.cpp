@@ -1,6 +1,7 @@
 // The frame loop, the SDL window and its input.
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,11 @@ void DesktopView::windowResized(int width, int height) {
 // --- Host ----------------------------------------------------------------------------------------
 
 Host::Host(const HostOptions& options) : _impl(std::make_unique<Impl>()) {
+    // Pictures and render targets (a screen's is 3 MB) go back to the system when freed. Left to
+    // itself glibc raises its threshold for that to the size of the first big block freed, after
+    // which each screen's pictures come from the heap, where the freed ones stay resident (5-15 MB
+    // more at the peak of a visit).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Impl& m = *_impl;
     m.options = options;
     if (m.options.landscape && m.options.windowWidth < m.options.windowHeight)
