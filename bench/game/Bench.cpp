@@ -217,6 +217,10 @@ void Bench::printCosts(const Row& row) {
     std::vector<std::vector<double>> times(cuts);
     std::vector<double> swapped, layers;
     for (int r = 0; r < kRounds; ++r) {
+        // The frame once untimed first: the layers of the round before swept its pictures out of the
+        // processor's caches, which a frame in play finds there.
+        director->renderFrame();
+        glFinish();
         for (size_t k = 0; k < cuts; ++k) {
             const size_t c = r % 2 ? cuts - 1 - k : k;  // the order turns every round
             const auto t = Clock::now();
@@ -263,9 +267,10 @@ void Bench::printCosts(const Row& row) {
     std::printf("  %-52s %5s %7s  %-26s %5.2fms %7.2fms %6.2f\n", "the commands together", "", "", "", added,
                 atFloor, atFloor > 0 ? added / atFloor : 0);
     std::printf(
-        "  the frame replayed whole %.2f ms; with its swap and wait %.2f ms; the game's frame %.2f ms, "
-        "its own thread's processor time %.2f ms; so the swap %.2f ms, the update and the rest %.2f ms\n",
-        whole, withSwap, frame, percentile(row.gameMs, 0.5), withSwap - whole, frame - withSwap);
+        "  this frame replayed whole %.2f ms, with its swap and wait %.2f ms (so the swap %.2f ms); the "
+        "row's frames %.2f ms (the game's own thread %.2f ms of processor time), so %.2f ms for the "
+        "update and what the row's frames draw that this one does not (a screen that moves)\n",
+        whole, withSwap, withSwap - whole, frame, percentile(row.gameMs, 0.5), frame - withSwap);
 }
 
 Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, Extras extras)
