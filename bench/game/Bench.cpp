@@ -133,6 +133,7 @@ bool queueFrame() {
 
 // What a draw command draws from: the picture's file, or what kind of texture it is.
 std::string pictureOf(const RenderQueue::Command& c) {
+    if (c.clearing) return "(the clear, round what opaque pictures hide)";
     if (c.texture && !c.texture->getPath().empty()) return c.texture->getPath();
     return c.shader == ShaderKind::Color ? "(plain colour)" : "(a render target or atlas page)";
 }

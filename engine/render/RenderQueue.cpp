@@ -193,9 +193,11 @@ void RenderQueue::dropCovered() {
     Command* entry = walkCurrentTarget([&](Command& c) {
         if (c.kind == Kind::Draw) {
             // (The counters may have been reset since it was queued.)
-            _stats.quads -= std::min(_stats.quads, c.count - c.emptied);
-            _stats.culled += c.count - c.emptied;
-            _stats.coveredPixels = std::max(0.0, _stats.coveredPixels - c.covered);
+            if (!c.clearing) {
+                _stats.quads -= std::min(_stats.quads, c.count - c.emptied);
+                _stats.culled += c.count - c.emptied;
+                _stats.coveredPixels = std::max(0.0, _stats.coveredPixels - c.covered);
+            }
             releaseCommand(c);
             c.kind = Kind::Dropped;
         } else if (c.kind == Kind::Clear) {
@@ -211,10 +213,62 @@ void RenderQueue::dropCovered() {
 // for texel keep only their parts outside it (the same pixels: their texels stay where they were).
 // Drawing into nested targets stays.
 void RenderQueue::hideUnder(const PixelRect& o, float width, float height) {
+    Command* clear = nullptr;
+    bool maskedSince = false;
     walkCurrentTarget([&](Command& c) {
+        if (c.kind == Kind::Mask) maskedSince = true;
+        if (c.kind == Kind::Clear && !clear && !maskedSince) clear = &c;
         if (c.kind != Kind::Draw) return;
         for (uint32_t k = c.count; k-- > 0;) hideQuadUnder(c, c.first + k, o, width, height);
     });
+    if (clear) clearRound(*clear, o, width, height);
+}
+
+// A clear of the target whose middle an opaque rectangle hides: the target is cleared only round it,
+// by plain colour quads drawn without blending where the clear stood (the same bytes, for a colour
+// whose channels are whole 255ths; a clear writes every pixel, the quads only the uncovered ones). Later
+// opaque pictures cut the quads further.
+void RenderQueue::clearRound(Command& clear, const PixelRect& o, float width, float height) {
+    uint8_t channels[4];
+    const float wanted[4] = {clear.color.r, clear.color.g, clear.color.b, clear.color.a};
+    for (int i = 0; i < 4; ++i) {
+        const float v = wanted[i] * 255.f;
+        if (!(v >= 0 && v <= 255) || std::fabs(v - std::round(v)) > 1e-3f) return;
+        channels[i] = uint8_t(std::lround(v));
+    }
+    const Color4B colour{channels[0], channels[1], channels[2], channels[3]};
+    const float x0 = std::clamp(o.x0, 0.f, width), x1 = std::clamp(o.x1, 0.f, width);
+    const float y0 = std::clamp(o.y0, 0.f, height), y1 = std::clamp(o.y1, 0.f, height);
+    const auto plain = [&](float ax, float ay, float bx, float by) {
+        return Quad{{{ax, ay}, colour, 0, 0},
+                    {{bx, ay}, colour, 0, 0},
+                    {{ax, by}, colour, 0, 0},
+                    {{bx, by}, colour, 0, 0}};
+    };
+    Quad parts[4];
+    int n = 0;
+    if (y0 > 0) parts[n++] = plain(0, 0, width, y0);
+    if (y1 < height) parts[n++] = plain(0, y1, width, height);
+    if (x0 > 0 && y1 > y0) parts[n++] = plain(0, y0, x0, y1);
+    if (x1 < width && y1 > y0) parts[n++] = plain(x1, y0, width, y1);
+    // The quads go where the clear stands among the frame's quads, so later draws still extend.
+    const Command* const at = &clear;
+    size_t index = _quads.size();
+    for (const Command& d : _commands)
+        if (&d > at && d.kind == Kind::Draw) {
+            index = d.first;
+            break;
+        }
+    _quads.insert(_quads.begin() + ptrdiff_t(index), parts, parts + n);
+    for (Command& d : _commands)
+        if (d.kind == Kind::Draw && d.first >= index) d.first += uint32_t(n);
+    clear.kind = n > 0 ? Kind::Draw : Kind::Dropped;
+    clear.shader = ShaderKind::Color;
+    clear.blending = false;
+    clear.blend = BlendFunc::DISABLE;
+    clear.clearing = true;
+    clear.first = uint32_t(index);
+    clear.count = uint32_t(n);
 }
 
 void RenderQueue::hideQuadUnder(Command& c, size_t index, const PixelRect& o, float width, float height) {
@@ -227,10 +281,12 @@ void RenderQueue::hideQuadUnder(Command& c, size_t index, const PixelRect& o, fl
         // Emptied in place: a quad of no area draws nothing.
         Quad& gone = _quads[index];
         gone.br.position = gone.tl.position = gone.tr.position = gone.bl.position;
-        _stats.quads -= std::min(_stats.quads, 1u);
-        ++_stats.culled;
-        _stats.coveredPixels = std::max(0.0, _stats.coveredPixels - area);
-        c.covered = std::max(0.0, c.covered - area);
+        if (!c.clearing) {
+            _stats.quads -= std::min(_stats.quads, 1u);
+            ++_stats.culled;
+            _stats.coveredPixels = std::max(0.0, _stats.coveredPixels - area);
+            c.covered = std::max(0.0, c.covered - area);
+        }
         if (++c.emptied == c.count) {
             releaseCommand(c);
             c.kind = Kind::Dropped;
@@ -257,6 +313,7 @@ void RenderQueue::hideQuadUnder(Command& c, size_t index, const PixelRect& o, fl
     for (Command& d : _commands)
         if (d.kind == Kind::Draw && &d != &c && d.first > index) d.first += added;
     c.count += added;
+    if (c.clearing) return;
     _stats.quads += added;
     _stats.coveredPixels = std::max(0.0, _stats.coveredPixels - area + kept);
     c.covered = std::max(0.0, c.covered - area + kept);
@@ -408,9 +465,9 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
             !(c0 == Color4B::WHITE && c1 == Color4B::WHITE && c2 == Color4B::WHITE && c3 == Color4B::WHITE);
 
         Command* last = _commands.empty() ? nullptr : &_commands.back();
-        if (last && last->kind == Kind::Draw && last->texture == drawn && last->shader == shader &&
-            last->blending == blending && (!blending || last->blend == blend) && last->nearest == nearest &&
-            last->first + last->count == _quads.size()) {
+        if (last && last->kind == Kind::Draw && !last->clearing && last->texture == drawn &&
+            last->shader == shader && last->blending == blending && (!blending || last->blend == blend) &&
+            last->nearest == nearest && last->first + last->count == _quads.size()) {
             ++last->count;
             last->covered += covered;
             last->tinted = last->tinted || tinted;

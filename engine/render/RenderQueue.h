@@ -51,8 +51,9 @@ public:
         Kind kind;
         ShaderKind shader = ShaderKind::TextureColor;
         bool blending = true;
-        bool nearest = false;  // sampled texel for texel: nearest sampling gives the same pixels
-        bool tinted = false;   // a vertex not opaque white: the texture alone does not give the pixels
+        bool nearest = false;   // sampled texel for texel: nearest sampling gives the same pixels
+        bool tinted = false;    // a vertex not opaque white: the texture alone does not give the pixels
+        bool clearing = false;  // plain colour standing for a clear round opaque pictures (not counted)
         BlendFunc blend;
         uint32_t first = 0, count = 0;  // quads
         uint32_t emptied = 0;           // of them, hidden by what was drawn later
@@ -129,6 +130,7 @@ private:
     void dropCovered();
     void hideUnder(const PixelRect& o, float width, float height);
     void hideQuadUnder(Command& c, size_t index, const PixelRect& o, float width, float height);
+    void clearRound(Command& clear, const PixelRect& o, float width, float height);
     static void widenVisible(const Target& t, float minX, float minY, float maxX, float maxY);
     static void clearVisible(Texture2D* texture, int width, int height, const Color4F& c);
     static void releaseCommand(Command& c);

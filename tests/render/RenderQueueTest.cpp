@@ -460,3 +460,60 @@ TEST_F(RenderQueueTest, ACommandLeftOutIsNotDrawnWhileTheTargetsStillPair) {
     EXPECT_FALSE(queue.commands()[2].hasClear);
     EXPECT_EQ(queue.commands()[1].texture, nullptr);  // the picture is no longer held
 }
+
+TEST_F(RenderQueueTest, AClearWhoseMiddleAnOpaquePictureHidesClearsOnlyRoundIt) {
+    Picture opaque({10, 20, 30, 255});
+    struct Case {
+        const char* what;
+        Color4F colour;
+        bool maskedBetween;  // a colour mask set and put back between the clear and the picture
+        Quad picture;
+        std::vector<RenderQueue::Kind> kinds;
+    };
+    using Kind = RenderQueue::Kind;
+    const Case cases[] = {
+        {"whole 255ths", {0.2f, 0.4f, 0.6f, 1}, false, rect(10, 10, 80, 80), {Kind::Draw, Kind::Draw}},
+        {"a colour between 255ths",
+         {0.3f, 0.1f, 0.5f, 1},
+         false,
+         rect(10, 10, 80, 80),
+         {Kind::Clear, Kind::Draw}},
+        {"a mask between",
+         {0, 0, 0, 1},
+         true,
+         rect(10, 10, 80, 80),
+         {Kind::Clear, Kind::Mask, Kind::Mask, Kind::Draw}},
+        {"too small to look under", {0, 0, 0, 1}, false, rect(10, 10, 40, 40), {Kind::Clear, Kind::Draw}},
+        {"the whole target", {0, 0, 0, 1}, false, rect(-5, -5, 110, 110), {Kind::Dropped, Kind::Draw}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue.reset();
+        queue.resetStats();
+        queue.clear(c.colour);
+        if (c.maskedBetween) {
+            queue.setColorMask(true, true, true, false);
+            queue.setColorMask(true, true, true, true);
+        }
+        queue.add(&c.picture, 1, opaque.texture, BlendFunc::ALPHA_PREMULTIPLIED, ShaderKind::TextureColor);
+        EXPECT_EQ(kinds(queue), c.kinds);
+        // The clear's quads are not counted as drawn: the counters are the picture's alone.
+        EXPECT_EQ(queue.stats().quads, 1u);
+        EXPECT_EQ(queue.stats().culled, 0u);
+        const RenderQueue::Command& first = queue.commands()[0];
+        if (first.kind != Kind::Draw) continue;
+        // Round the picture (a plain colour: 10 to 90) in the clear's colour, without blending, before
+        // the picture and apart from it.
+        EXPECT_TRUE(first.clearing);
+        EXPECT_FALSE(first.blending);
+        EXPECT_EQ(first.shader, ShaderKind::Color);
+        double area = 0;
+        for (uint32_t k = first.first; k < first.first + first.count; ++k) {
+            const Quad& q = queue.quads()[k];
+            EXPECT_EQ(q.tr.color, (Color4B{51, 102, 153, 255}));
+            area += double(q.tr.position.x - q.bl.position.x) * double(q.tr.position.y - q.bl.position.y);
+        }
+        EXPECT_DOUBLE_EQ(area, 100.0 * 100.0 - 80.0 * 80.0);
+        EXPECT_EQ(queue.commands()[1].first, first.first + first.count);
+    }
+}

@@ -1234,3 +1234,39 @@ TEST_F(RenderTest, UntintedSpritesDrawTheSameBytesAsThroughTheTintingShader) {
         }
     TextureCache::getInstance().removeTextureForKey("untinted_test_picture");
 }
+
+TEST_F(RenderTest, AClearDrawnOnlyRoundAnOpaquePictureGivesTheSameBytes) {
+    std::vector<uint8_t> rgba = busyPicture(300, 400);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    RefPtr<Texture2D> opaque = textureOf(std::move(rgba), 300, 400);
+    RefPtr<Texture2D> veil(solidTexture({0, 0, 100, 100}));
+    struct Case {
+        const char* name;
+        Color4F colour;
+        bool round;  // cleared only round the picture
+    };
+    const Case cases[] = {
+        {"whole 255ths", {0.2f, 0.4f, 0.6f, 1}, true},
+        {"black", {0, 0, 0, 1}, true},
+        {"between 255ths", {0.3f, 0.1f, 0.5f, 0.7f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels[2];
+        unsigned drawCalls[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            Renderer& r = renderer();
+            r.render();
+            r.resetStats();
+            r.clear(c.colour);
+            if (i == 1) r.render();  // the reference: the clear goes out before the picture is queued
+            spriteOver(opaque.get(), 100, 200, 300, 400)->visit();
+            spriteOver(veil.get(), 50, 150, 200, 200)->visit();  // over the clear and the picture
+            r.render();
+            drawCalls[i] = r.stats().drawCalls;
+            pixels[i] = r.readScreenPixels(nullptr, nullptr);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]);
+        EXPECT_EQ(drawCalls[0], drawCalls[1] + (c.round ? 1 : 0));
+    }
+}
