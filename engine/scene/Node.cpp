@@ -50,7 +50,6 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
-    delete _stillBackdrop;
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -387,8 +386,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
 }
 
 void Node::setStillBackdrop(Node* first, Node* last) {
-    delete _stillBackdrop;
-    _stillBackdrop = first && last ? new StillBackdrop(first, last) : nullptr;
+    _stillBackdrop = first && last ? std::make_unique<StillBackdrop>(first, last) : nullptr;
 }
 
 void Node::visit() {

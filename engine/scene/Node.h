@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ public:
     /// it stands still (StillBackdrop: a screen's background and the pictures resting on it). Null
     /// for either ends it.
     void setStillBackdrop(Node* first, Node* last);
-    StillBackdrop* getStillBackdrop() const { return _stillBackdrop; }
+    StillBackdrop* getStillBackdrop() const { return _stillBackdrop.get(); }
 
     // Actions (the director's action manager)
     Action* runAction(Action* action);
@@ -241,7 +242,7 @@ protected:
     void* _userData = nullptr;
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
-    StillBackdrop* _stillBackdrop = nullptr;  // owned
+    std::unique_ptr<StillBackdrop> _stillBackdrop;
 };
 
 }  // namespace eng
