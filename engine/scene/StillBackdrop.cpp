@@ -39,20 +39,14 @@ bool StillBackdrop::Look::operator==(const Look& o) const {
            colour == o.colour && opacity == o.opacity && blend == o.blend;
 }
 
-StillBackdrop::StillBackdrop(Node* first, Node* last) : _first(first), _last(last) {
-    _first->retain();
-    _last->retain();
-}
+StillBackdrop::StillBackdrop(Node* first, Node* last) : _first(first), _last(last) {}
 
 StillBackdrop::~StillBackdrop() {
     drop();
-    _first->release();
-    _last->release();
 }
 
 void StillBackdrop::drop() {
-    delete _picture;
-    _picture = nullptr;
+    _picture.reset();
     _drawn.clear();
     _flat = false;
 }
@@ -66,18 +60,18 @@ bool StillBackdrop::findRun(const Node& parent, Run& run) const {
     const std::vector<Node*>& children = parent.getChildren();
     // The run ends at `last` itself or at the holder of `last`, of which it takes the children up
     // to `last`.
-    Node* end = _last;
+    Node* end = _last.get();
     run.holder = nullptr;
     if (Node* holder = _last->getParent(); holder && holder != &parent) {
         if (holder->getParent() != &parent || !placesOnly(*holder)) return false;
         const std::vector<Node*>& held = holder->getChildren();
         run.holder = holder;
-        run.heldEnd = size_t(std::find(held.begin(), held.end(), _last) - held.begin());
+        run.heldEnd = size_t(std::find(held.begin(), held.end(), _last.get()) - held.begin());
         end = holder;
     }
     run.begin = run.end = kNone;
     for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i] == _first) run.begin = i;
+        if (children[i] == _first.get()) run.begin = i;
         if (children[i] == end) run.end = i;
     }
     // The parent's own drawing comes between its children below zero and the rest: it must not fall
@@ -153,10 +147,10 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
     _screen = screen;
     const int width = int(_screen.width), height = int(_screen.height);
     if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
-    if (!_picture) _picture = new FrameBuffer(width, height);
+    if (!_picture) _picture = std::make_unique<FrameBuffer>(width, height);
     // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
     const Color4F clear{0, 0, 0, 0};
-    renderer.pushTarget(_picture, &clear);
+    renderer.pushTarget(_picture.get(), &clear);
     visitRun();
     renderer.popTarget();
     _picture->texture()->setContentFlags(false, true);

@@ -19,10 +19,12 @@
 // a render target's picture (its content changes unseen), is always drawn as it is.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 
@@ -85,11 +87,11 @@ private:
     /// A frame the picture could not be used in.
     void missed();
 
-    Node* _first;
-    Node* _last;
-    FrameBuffer* _picture = nullptr;  // owned
-    std::vector<Look> _drawn;         // the look the picture holds
-    std::vector<Look> _seen;          // the look of the last frame
+    RefPtr<Node> _first;
+    RefPtr<Node> _last;
+    std::unique_ptr<FrameBuffer> _picture;
+    std::vector<Look> _drawn;  // the look the picture holds
+    std::vector<Look> _seen;   // the look of the last frame
     std::vector<Look> _now;
     int _stillFrames = 0;  // frames in a row the look stayed as it was
     int _misses = 0;       // frames in a row the picture was held but could not be used
