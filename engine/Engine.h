@@ -30,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/StillBackdrop.h"
+#include "engine/scene/TintedCopy.h"
 #include "engine/scene/Transition.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"

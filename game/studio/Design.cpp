@@ -12,6 +12,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TintedCopy.h"
 #include "engine/storage/FileUtils.h"
 #include "game/app/GameState.h"
 #include "game/app/ScreenTable.h"
@@ -167,9 +168,10 @@ void Design::buildPanels() {
         const std::string upper = i == 0 ? "eraser.png" : i == 1 ? "multicolor.png" : "pencil-icon02.png";
         auto* pencil = static_cast<MenuItemSprite*>(stripButton(lower, 0, nullptr));
         if (i >= 2) {
+            // Drawn untinted from a copy in the pencil's colour while the strip rests on the pixel grid.
             const Color3B& colour = studio::kPencilColours[i - 2];
-            pencil->getNormalImage()->setColor(colour);
-            pencil->getSelectedImage()->setColor(colour);
+            pencil->setNormalImage(TintedSprite::create(lower, colour));
+            pencil->setSelectedImage(TintedSprite::create(lower, colour));
             _currentRed = colour.r, _currentGreen = colour.g, _currentBlue = colour.b;
         }
         _paint1Items.push_back(pencil);

@@ -1235,6 +1235,69 @@ TEST_F(RenderTest, UntintedSpritesDrawTheSameBytesAsThroughTheTintingShader) {
     TextureCache::getInstance().removeTextureForKey("untinted_test_picture");
 }
 
+TEST_F(RenderTest, ATintedSpriteDrawsItsCopyWhereLaidTexelForTexelAndTheSameBytesEverywhere) {
+    // Blended over a busy picture and over transparency, a TintedSprite must give the bytes of a
+    // plain sprite in its colour: from its tinted copy, untinted, where it is laid texel for texel;
+    // as the picture tinted where the copy would be sampled between texels or is of another look.
+    constexpr int w = 23, h = 17;
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(busyPicture(w, h), w, h, false);
+    Texture2D* picture = TextureCache::getInstance().addImage(image.get(), "tinted_copy_test_picture");
+    RefPtr<Texture2D> backdrop = textureOf(busyPicture(64, 64), 64, 64, false);
+    const Color3B colours[] = {{235, 0, 0}, {89, 100, 0}, {100, 150, 236}, {0, 0, 0}, {1, 254, 128}};
+    struct Case {
+        const char* name;
+        float scale, x, y;
+        uint8_t opacity;
+        bool recoloured, copy;
+    };
+    const Case cases[] = {
+        {"texel for texel", 1, 20, 12, 255, false, true},
+        {"halved", 0.5f, 20.3f, 30.1f, 255, false, false},
+        {"off the pixel grid", 1, 20.5f, 12, 255, false, false},
+        {"enlarged", 2.3f, 6, 2, 255, false, false},
+        {"faded", 1, 20, 12, 128, false, false},
+        {"another colour since", 1, 20, 12, 255, true, false},
+    };
+    for (const Color3B& colour : colours) {
+        Texture2D* copy = tintedCopy("tinted_copy_test_picture", colour);
+        ASSERT_NE(copy, picture);
+        EXPECT_EQ(copy, tintedCopy("tinted_copy_test_picture", colour));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", colour " + std::to_string(colour.r) + " " +
+                         std::to_string(colour.g) + " " + std::to_string(colour.b));
+            std::vector<uint8_t> pixels[2];
+            for (int tintedSprite = 0; tintedSprite < 2; ++tintedSprite) {
+                RenderTexture* rt = RenderTexture::create(128, 64);
+                rt->beginWithClear(0, 0, 0, 0);
+                Sprite* under = Sprite::createWithTexture(backdrop.get());
+                under->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+                under->visit();  // the left half: the right one stays transparent
+                for (float offset : {0.f, 64.f}) {
+                    Sprite* s = tintedSprite ? TintedSprite::create("tinted_copy_test_picture", colour)
+                                             : Sprite::createWithTexture(picture);
+                    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+                    s->setScale(c.scale);
+                    s->setPosition(c.x + offset, c.y);
+                    s->setColor(c.recoloured ? Color3B(30, 60, 90) : colour);
+                    s->setOpacity(c.opacity);
+                    s->visit();
+                    if (tintedSprite) {
+                        EXPECT_EQ(static_cast<TintedSprite*>(s)->drewCopy(), c.copy);
+                    }
+                }
+                rt->end();
+                RefPtr<Image> shot(rt->newImage(true));
+                shot->release();
+                pixels[tintedSprite] = shot->getData();
+            }
+            EXPECT_EQ(largestDifference(pixels[0], pixels[1]), 0);
+        }
+    }
+    TextureCache::getInstance().removeTextureForKey("tinted_copy_test_picture");
+}
+
 TEST_F(RenderTest, AClearDrawnOnlyRoundAnOpaquePictureGivesTheSameBytes) {
     std::vector<uint8_t> rgba = busyPicture(300, 400);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
