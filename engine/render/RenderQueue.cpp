@@ -412,6 +412,8 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
 
     // Pictures in an atlas page are drawn from the page: runs of pictures of one page share a draw.
     Texture2D* drawn = texture ? texture->drawnTexture() : nullptr;
+    const bool mayCutToSpans = texture && !texture->getVisibleSpans().empty() && keepsDestinationWhenClear &&
+                               shader == ShaderKind::TextureColor && target.unitPixels;
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
         const auto [minX, minY, maxX, maxY] = bounds(q);
@@ -421,6 +423,7 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
             ++_stats.culled;
             continue;
         }
+        if (mayCutToSpans && queueOverSpans(q, texture, blend)) continue;
         const Color4B& c0 = q.bl.color;
         const Color4B& c1 = q.br.color;
         const Color4B& c2 = q.tl.color;
@@ -494,6 +497,47 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
         ++_stats.quads;
         _stats.coveredPixels += covered;
     }
+}
+
+// A picture laid texel for texel whose visible pixels lie in bands with wide clear stretches between
+// them: the quad is queued as its parts over the bands (the same pixels, as its clear texels, each
+// sampled at its centre, leave the target as it was). False when the quad lies within one band, or is
+// not laid so.
+bool RenderQueue::queueOverSpans(const Quad& q, Texture2D* texture, const BlendFunc& blend) {
+    if (texture->inAtlas() || !oneColour(q) || !texelExact(q, *texture)) return false;
+    const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
+    // Whole texels (the quad lays them on whole pixels), so a part is found within its band again.
+    const float ua = std::round(q.bl.u * texW), ub = std::round(q.br.u * texW);
+    const float va = std::round(q.bl.v * texH), vb = std::round(q.tl.v * texH);
+    const Rect drawn(std::min(ua, ub), std::min(va, vb), std::fabs(ub - ua), std::fabs(vb - va));
+    const auto x = [&](float u) {
+        return std::round(q.bl.position.x + (u - ua) / (ub - ua) * (q.br.position.x - q.bl.position.x));
+    };
+    const auto y = [&](float v) {
+        return std::round(q.bl.position.y + (v - va) / (vb - va) * (q.tl.position.y - q.bl.position.y));
+    };
+    Quad parts[64];
+    size_t n = 0;
+    bool queuedAny = false;
+    for (const Rect& span : texture->getVisibleSpans()) {
+        const float u0 = std::max(span.getMinX(), drawn.getMinX()),
+                    u1 = std::min(span.getMaxX(), drawn.getMaxX());
+        const float v0 = std::max(span.getMinY(), drawn.getMinY()),
+                    v1 = std::min(span.getMaxY(), drawn.getMaxY());
+        if (u1 <= u0 || v1 <= v0) continue;
+        if (u0 == drawn.getMinX() && u1 == drawn.getMaxX() && v0 == drawn.getMinY() && v1 == drawn.getMaxY())
+            return false;  // within one band: drawn as it is
+        const float xa = x(u0), xb = x(u1), ya = y(v0), yb = y(v1);
+        parts[n++] = quadPart(q, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
+        if (n == std::size(parts)) {
+            queue(parts, n, texture, blend, ShaderKind::TextureColor);
+            n = 0;
+            queuedAny = true;
+        }
+    }
+    if (n > 0) queue(parts, n, texture, blend, ShaderKind::TextureColor);
+    if (n == 0 && !queuedAny) ++_stats.culled;  // only clear texels under it
+    return true;
 }
 
 void RenderQueue::setColorMask(bool r, bool g, bool b, bool a) {

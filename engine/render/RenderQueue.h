@@ -122,6 +122,7 @@ private:
 
     void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                ShaderKind shader);
+    bool queueOverSpans(const Quad& q, Texture2D* texture, const BlendFunc& blend);
     Target screenTarget() const;
     Target currentTarget() const;
     size_t& coveredUpTo();

@@ -74,6 +74,7 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _uniform = false;
     _opaqueRects.fill(Rect::ZERO);
     _visibleRect = Rect(0, 0, float(_width), float(_height));
+    _visibleSpans.clear();
     return true;
 }
 
@@ -106,6 +107,44 @@ void Texture2D::measure(int pixelsWide, int pixelsHigh, const uint8_t* premultip
     setContentFlags(maxX < 0, allOpaque);
     _visibleRect = maxX < 0 ? Rect::ZERO
                             : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+    measureVisibleSpans(premultiplied);
+}
+
+void Texture2D::measureVisibleSpans(const uint8_t* premultiplied) {
+    // Bands of 32 rows, each cut where at least 32 clear columns run through it: on the software
+    // rasteriser a clear pixel blended costs what any other does, and a few dozen rectangles cost
+    // far less than the pixels they leave out. Small pictures (those an atlas page takes) gain too
+    // little.
+    constexpr int kBand = 32, kGap = 32;
+    constexpr double kWorthCutting = 0.8;  // of the visible rectangle's area
+    _visibleSpans.clear();
+    const auto x0 = int(_visibleRect.getMinX()), x1 = int(_visibleRect.getMaxX());
+    const auto y0 = int(_visibleRect.getMinY()), y1 = int(_visibleRect.getMaxY());
+    if (long(_width) * _height <= 256L * 256 || x1 <= x0 || y1 <= y0) return;
+    std::vector<uint8_t> used(size_t(x1 - x0));
+    double area = 0;
+    for (int top = y0; top < y1; top += kBand) {
+        const int bottom = std::min(top + kBand, y1);
+        std::fill(used.begin(), used.end(), uint8_t(0));
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* alpha = premultiplied + (size_t(y) * size_t(_width) + size_t(x0)) * 4 + 3;
+            for (int x = x0; x < x1; ++x, alpha += 4) used[size_t(x - x0)] |= uint8_t(*alpha != 0);
+        }
+        int start = -1, last = 0;
+        const auto close = [&] {
+            _visibleSpans.emplace_back(float(start), float(top), float(last + 1 - start),
+                                       float(bottom - top));
+            area += double(last + 1 - start) * (bottom - top);
+        };
+        for (int x = x0; x < x1; ++x) {
+            if (!used[size_t(x - x0)]) continue;
+            if (start >= 0 && x - last > kGap) close(), start = -1;
+            if (start < 0) start = x;
+            last = x;
+        }
+        if (start >= 0) close();
+    }
+    if (area > kWorthCutting * double(x1 - x0) * (y1 - y0)) _visibleSpans.clear();
 }
 
 void Texture2D::measureOpaqueRects(const uint8_t* premultiplied) {

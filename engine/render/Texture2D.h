@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
@@ -67,6 +68,11 @@ public:
     const Rect& getVisibleRect() const { return _visibleRect; }
     /// For render targets: the renderer widens it as drawing lands and empties it on a clear.
     void setVisibleRect(const Rect& rect) { _visibleRect = rect; }
+    /// Rectangles apart (texture pixels from the top left) holding every pixel that is not fully
+    /// transparent, for a large picture whose visible rectangle is mostly clear: bands of rows, each
+    /// cut where a wide clear stretch runs through it. A picture laid texel for texel is drawn only
+    /// over them. Empty for the other pictures and for render targets.
+    const std::vector<Rect>& getVisibleSpans() const { return _visibleSpans; }
     /// Bytes of texture memory (for the memory benchmark); a picture in an atlas page holds none of
     /// its own.
     size_t byteSize() const { return _page ? 0 : size_t(_width) * size_t(_height) * 4; }
@@ -90,6 +96,7 @@ protected:
 
 private:
     void measureOpaqueRects(const uint8_t* premultiplied);
+    void measureVisibleSpans(const uint8_t* premultiplied);
     void leaveAtlas();
 
     uint32_t _glName = 0;
@@ -103,6 +110,7 @@ private:
     Color4B _uniformColor;
     Rect _visibleRect;
     std::array<Rect, 3> _opaqueRects;
+    std::vector<Rect> _visibleSpans;
     Texture2D* _page = nullptr;  // an AtlasPage
     int _atlasX = 0, _atlasY = 0;
 };

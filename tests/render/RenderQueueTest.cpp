@@ -517,3 +517,52 @@ TEST_F(RenderQueueTest, AClearWhoseMiddleAnOpaquePictureHidesClearsOnlyRoundIt) 
         EXPECT_EQ(queue.commands()[1].first, first.first + first.count);
     }
 }
+
+TEST_F(RenderQueueTest, APictureLaidTexelForTexelIsDrawnOnlyOverItsVisibleBands) {
+    // 320 × 320 texels, visible in two blocks 220 columns apart in the top band of 32 rows and in one
+    // texel in the fourth: three rectangles, a twelfth of the visible rectangle.
+    constexpr int w = 320, h = 320;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 0);
+    const auto show = [&](int x, int y) {
+        std::fill_n(&rgba[(size_t(y) * w + size_t(x)) * 4], 4, uint8_t(90));
+    };
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) show(x, y), show(x + 260, y);
+    show(150, 100);
+    Texture2D* picture = new Texture2D();
+    picture->measure(w, h, rgba.data());
+    ASSERT_EQ(picture->getVisibleSpans().size(), 3u);
+    EXPECT_TRUE(picture->getVisibleSpans()[0].equals(Rect(0, 0, 40, 32)));
+    EXPECT_TRUE(picture->getVisibleSpans()[2].equals(Rect(150, 96, 1, 5)));
+
+    Quad mirrored = rect(10, 20, 320, 320);
+    for (V2F_C4B_T2F* v : {&mirrored.bl, &mirrored.br, &mirrored.tl, &mirrored.tr}) v->u = 1 - v->u;
+    struct Case {
+        const char* what;
+        Quad quad;
+        BlendFunc blend;
+        unsigned quads;
+        double covered;
+    };
+    const Case cases[] = {
+        {"one to one, faded", rect(10, 20, 320, 320, {120, 120, 120, 120}), BlendFunc::ALPHA_PREMULTIPLIED, 3,
+         2 * 40 * 32 + 5},
+        {"one to one, mirrored", mirrored, BlendFunc::ALPHA_PREMULTIPLIED, 3, 2 * 40 * 32 + 5},
+        {"stretched: sampled linearly", rect(10, 20, 320, 330), BlendFunc::ALPHA_PREMULTIPLIED, 1, 320 * 330},
+        {"a blend under which clear texels change the target",
+         rect(10, 20, 320, 320),
+         {blend::ONE_MINUS_DST_ALPHA, blend::SRC_ALPHA},
+         1,
+         320 * 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderQueue q;
+        q.setScreen(Size(400, 400), 400, 400);
+        q.add(&c.quad, 1, picture, c.blend, ShaderKind::TextureColor);
+        EXPECT_EQ(q.stats().quads, c.quads);
+        EXPECT_NEAR(q.stats().coveredPixels, c.covered, 1e-3);
+        ASSERT_EQ(draws(q).size(), 1u);
+    }
+    picture->release();
+}

@@ -81,6 +81,26 @@ Renderer& renderer() {
     return *Director::getInstance()->getRenderer();
 }
 
+// What `draw` visits, drawn into a fresh w × h target cleared to `clear`: the pixels (top row first)
+// and the pixels the queue counted as covered.
+struct Shot {
+    std::vector<uint8_t> pixels;
+    double covered = 0;
+};
+Shot shotOf(int w, int h, const Color4F& clear, const std::function<void()>& draw) {
+    RenderTexture* rt = RenderTexture::create(w, h);
+    renderer().resetStats();
+    rt->beginWithClear(clear.r, clear.g, clear.b, clear.a);
+    draw();
+    rt->end();
+    Shot shot;
+    shot.covered = renderer().stats().coveredPixels;
+    RefPtr<Image> image(rt->newImage(true));
+    image->release();
+    shot.pixels = image->getData();
+    return shot;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -370,30 +390,21 @@ TEST_F(RenderTest, TrimmedSpritesDrawTheSamePixelsAsTheWholePicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> pixels[2];
-        double covered[2] = {};
+        Shot shots[2];
         for (int i = 0; i < 2; ++i) {
-            RenderTexture* rt = RenderTexture::create(128, 128);
             Sprite* s = Sprite::createWithTexture(i == 0 ? trimmed : whole, c.rect);
             s->setFlippedX(c.flipX);
             s->setFlippedY(c.flipY);
             s->setRotation(c.rotation);
             s->setScale(c.scale);
             s->setPosition(c.scale == 1 ? 60.f + (i == 1 ? c.referenceNudge : 0.f) : 61.3f, 66.f);
-            renderer().resetStats();
-            rt->beginWithClear(0.2f, 0.1f, 0.3f, 1);
-            s->visit();
-            rt->end();
-            covered[i] = renderer().stats().coveredPixels;
-            RefPtr<Image> image(rt->newImage(true));
-            image->release();
-            pixels[i] = image->getData();
+            shots[i] = shotOf(128, 128, {0.2f, 0.1f, 0.3f, 1}, [s] { s->visit(); });
         }
         int worst = 0;
-        for (size_t k = 0; k < pixels[0].size(); ++k)
-            worst = std::max(worst, std::abs(pixels[0][k] - pixels[1][k]));
+        for (size_t k = 0; k < shots[0].pixels.size(); ++k)
+            worst = std::max(worst, std::abs(shots[0].pixels[k] - shots[1].pixels[k]));
         EXPECT_LE(worst, 1);
-        EXPECT_LT(covered[0], covered[1]);
+        EXPECT_LT(shots[0].covered, shots[1].covered);
     }
 }
 
@@ -1331,5 +1342,52 @@ TEST_F(RenderTest, AClearDrawnOnlyRoundAnOpaquePictureGivesTheSameBytes) {
         }
         EXPECT_EQ(pixels[0], pixels[1]);
         EXPECT_EQ(drawCalls[0], drawCalls[1] + (c.round ? 1 : 0));
+    }
+}
+
+TEST_F(RenderTest, APictureDrawnOnlyOverItsVisibleBandsGivesTheSameBytes) {
+    // Blocks far apart, a stripe across and a lone texel, clear between: laid texel for texel, the
+    // picture is drawn over the bands holding them alone. The reference is the same picture above a
+    // tall opaque block that its sprite leaves out, which makes it a picture drawn whole.
+    constexpr int w = 400, h = 360, below = 1500;
+    std::vector<uint8_t> rgba = busyPicture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!(((x < 80 || x >= 300) && y < 60) || (y >= 200 && std::abs(x - y) < 20) ||
+                  (x == 200 && y == 150)))
+                std::fill_n(&rgba[(size_t(y) * w + size_t(x)) * 4], 4, uint8_t(0));
+    RefPtr<Texture2D> banded = textureOf(rgba, w, h, false);
+    rgba.resize(size_t(w) * (h + below) * 4, 255);
+    RefPtr<Texture2D> whole = textureOf(rgba, w, h + below, false);
+    ASSERT_FALSE(banded->getVisibleSpans().empty());
+    ASSERT_TRUE(whole->getVisibleSpans().empty());
+
+    struct Case {
+        const char* name;
+        Color3B colour;
+        uint8_t opacity;
+        bool flipX;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"untinted", Color3B::WHITE, 255, false, 50, 60},
+        {"faded", Color3B::WHITE, 120, false, 50, 60},
+        {"tinted and faded, mirrored", Color3B(255, 160, 90), 200, true, 50, 60},
+        {"half off the target", Color3B::WHITE, 77, false, -170, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shot shots[2];
+        for (int i = 0; i < 2; ++i) {
+            Sprite* s = Sprite::createWithTexture(i == 0 ? banded.get() : whole.get(), Rect(0, 0, w, h));
+            s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+            s->setPosition(c.x, c.y);
+            s->setColor(c.colour);
+            s->setOpacity(c.opacity);
+            s->setFlippedX(c.flipX);
+            shots[i] = shotOf(512, 512, {0.2f, 0.1f, 0.3f, 0.6f}, [s] { s->visit(); });
+        }
+        EXPECT_TRUE(shots[0].pixels == shots[1].pixels);
+        EXPECT_LT(shots[0].covered, 0.7 * shots[1].covered);
     }
 }
