@@ -147,7 +147,9 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
     _screen = screen;
     const int width = int(_screen.width), height = int(_screen.height);
     if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
-    if (!_picture) _picture = std::make_unique<FrameBuffer>(width, height);
+    // Drawn the way up the window is, the run's turned and linearly sampled pictures come out the
+    // same bytes as on the window.
+    if (!_picture) _picture = std::make_unique<FrameBuffer>(width, height, FrameBuffer::Rows::AsTheWindow);
     // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
     const Color4F clear{0, 0, 0, 0};
     renderer.pushTarget(_picture.get(), &clear);
@@ -162,7 +164,8 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
 
 void StillBackdrop::layPicture(Renderer& renderer) const {
     const Rect screen(0, 0, _screen.width, _screen.height);
-    const Quad q = laid_texels::texelForTexel(screen, screen, _screen, true, Color4B::WHITE);
+    const Quad q =
+        laid_texels::texelForTexel(screen, screen, _screen, !_picture->topRowFirst(), Color4B::WHITE);
     renderer.addQuad(q, _picture->texture(), BlendFunc::ALPHA_PREMULTIPLIED);
 }
 

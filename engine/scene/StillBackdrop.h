@@ -11,10 +11,10 @@
 // leaves the stage.
 //
 // Only a run whose first shown picture is opaque and covers the screen, drawn over by premultiplied
-// pictures, makes an opaque picture, the same bytes as the run drawn over anything where its pictures
-// are laid texel for texel (one to one, or sampled nearest); a picture sampled linearly (turned, or
-// scaled) comes out of the picture one value off at a few of its pixels, as the software rasteriser
-// rounds a little differently into a picture than onto the screen. A run holding a
+// pictures, makes an opaque picture, the same bytes as the run drawn over anything. The picture is
+// drawn the way up the window is (FrameBuffer::Rows::AsTheWindow), so pictures turned or sampled
+// linearly come out of it byte for byte too; on a driver that cannot draw a target so, they come out
+// one value off at a few of their pixels (those laid texel for texel stay exact). A run holding a
 // node that draws more than a sprite (a colour layer, a label, a render texture), or a sprite showing
 // a render target's picture (its content changes unseen), is always drawn as it is.
 #pragma once

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -710,6 +711,74 @@ TEST_F(RenderTest, AStillBackdropLetsItsPictureGoAndDrawsAsItIsWhereItCannotBeOn
         EXPECT_FALSE(flattens(b));
         EXPECT_EQ(drawnScreen(), asItIs);
         r.undo();
+    }
+}
+
+// A picture like a title's lettering: smooth colours, and edges that fade out over a few texels.
+std::vector<uint8_t> softPicture(int w, int h) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            const auto a = uint8_t(edge >= 6 ? ((x / 9 + y / 7) % 4 ? 255 : 170) : edge * 42);
+            rgba.insert(rgba.end(), {uint8_t((x * 7 + y) % 256 * a / 255), uint8_t(y * 5 % 256 * a / 255),
+                                     uint8_t((x ^ y) * a / 255), a});
+        }
+    return rgba;
+}
+
+TEST_F(RenderTest, TurnedAndScaledPicturesComeOutOfAStillBackdropByteForByte) {
+    const struct { int width, height; } screens[] = {{768, 1024}, {240, 320}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        const auto w = float(screen.width), h = float(screen.height);
+        if (screen.width != 768) {
+            host.reset();
+            desktop::HostOptions options;
+            options.dataDir = dataDir.string();
+            options.windowWidth = screen.width, options.windowHeight = screen.height;
+            host = std::make_unique<desktop::Host>(options);
+            ASSERT_TRUE(host->start(new test_support::BlankApp));
+            Director::getInstance()->getOpenGLView()->setDesignResolutionSize(w, h,
+                                                                              ResolutionPolicy::EXACT_FIT);
+            host->step(1);
+        }
+        Node* parent = Node::create();
+        Director::getInstance()->getRunningScene()->addChild(parent);
+        const std::string size = std::to_string(screen.width);
+        Sprite* background = Sprite::createWithTexture(cachedPicture(
+            opaquePicture(screen.width, screen.height), screen.width, screen.height, "bg " + size));
+        background->setPosition(w / 2, h / 2);
+        parent->addChild(background);
+        Texture2D* soft = cachedPicture(softPicture(180, 96), 180, 96, "soft picture");
+        // Turned as a title settles (one degree off level) or swings, scaled as the screens scale
+        // their pictures, at places off the pixel grid.
+        const struct {
+            float rotation, scale, x, y;
+        } pictures[] = {{-1, 1, 0.85f, 0.84f},   {50, 1, 0.3f, 0.6f},          {-1, 1.15f, 0.5f, 0.3f},
+                        {0, 1.15f, 0.2f, 0.15f}, {13.7f, 0.3125f, 0.7f, 0.5f}, {0, 0.3125f, 0.1f, 0.9f}};
+        Sprite* last = nullptr;
+        for (const auto& p : pictures) {
+            last = Sprite::createWithTexture(soft);
+            last->setAnchorPoint(Vec2(0.85f, 1.0f));
+            last->setPosition(p.x * w + 0.37f, p.y * h + 0.61f);
+            last->setRotation(p.rotation);
+            last->setScale(p.scale * w / 768);
+            parent->addChild(last);
+        }
+        const std::vector<uint8_t> direct = drawnScreen();
+        parent->setStillBackdrop(background, last);
+        bool flat = false;
+        for (int i = 0; i < 5 && !flat; ++i) {
+            drawnScreen();
+            flat = parent->getStillBackdrop()->isFlat();
+        }
+        ASSERT_TRUE(flat);
+        const std::vector<uint8_t> laid = drawnScreen();
+        ASSERT_EQ(laid.size(), direct.size());
+        const auto differing = std::inner_product(laid.begin(), laid.end(), direct.begin(), size_t(0),
+                                                  std::plus<>(), std::not_equal_to<>());
+        EXPECT_EQ(differing, 0u) << "largest difference " << largestDifference(laid, direct);
     }
 }
 
