@@ -47,14 +47,12 @@ bool MainScreen::init() {
     demoClass::ZelPromotion_ShowMoreButton();
 
     bg = makeBackground();
-    addChild(bg, 0);
 
     game_name = Sprite::create("main_screen_game_name.png");
     game_name->setPosition(650 * sx, 1250 * sy);
     game_name->setScale(sx);
     game_name->setAnchorPoint(Vec2(0.85f, 1.0f));
     game_name->setRotation(50);
-    addChild(game_name, 0);
 
     character = Sprite::create("G1.png");
     character->setPosition(631 * sx, 547 * sy);
@@ -64,28 +62,30 @@ bool MainScreen::init() {
         RepeatForever::create(Sequence::create(RotateBy::create(1, 10), RotateBy::create(1, -10))));
     character->runAction(
         RepeatForever::create(Animate::create(Animation::create({"G1.png", "G2.png", "G3.png"}, 0.3f))));
-    addChild(character, 0);
 
     leg = Sprite::create("main_screen_leg.png");
     leg->setPosition(337 * sx, -300 * sy);
     leg->setScale(s);
     leg->runAction(Sequence::create(MoveTo::create(0.8f, Vec2(337 * sx, 300 * sy)), LayOneToOne::create(),
                                     CallFunc::create([this] { game_name_anim(); })));
-    addChild(leg, 0);
 
     play_btn = Sprite::create("main_play_btn.png");
     play_btn->setPosition(-50 * sx, 239 * sy);
     play_btn->setScale(sx, sy);
     play_btn->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.1f * s), ScaleTo::create(0.5f, s))));
-    addChild(play_btn, 0);
 
     btn_panel = Sprite::create("main_screen_btn_panel.png");
     btn_panel->setPosition(384 * sx, -250 * sy);
     btn_panel->setScale(sx, sy);
     btn_panel->runAction(Sequence::create(DelayTime::create(2.8f),
                                           EaseBounceOut::create(MoveBy::create(1, Vec2(0, 500 * H / 1024)))));
-    addChild(btn_panel, 0);
+
+    // What settles comes first, so that once the name has settled the background, the name, the leg
+    // and the button panel can be one picture (game_name_anim), with what keeps moving drawn over it.
+    // The rocking character never reaches the leg or the panel, nor the pulsing play button the
+    // panel's buttons, so they are the same pixels in this order as in any other.
+    for (Sprite* sprite : {bg, game_name, leg, btn_panel, character, play_btn}) addChild(sprite, 0);
 
     scheduleOnce(&MainScreen::play_btn_anim, 2.f);
     create_SettingPanel();
@@ -97,7 +97,8 @@ void MainScreen::game_name_anim() {
     // Swings in and settles, one degree off level.
     game_name->runAction(Sequence::create(MoveTo::create(0.3f, Vec2(650 * sx, 860 * sy)),
                                           RotateBy::create(0.5f, -70), RotateBy::create(0.6f, 22),
-                                          RotateBy::create(0.7f, -10), RotateBy::create(0.8f, 9)));
+                                          RotateBy::create(0.7f, -10), RotateBy::create(0.8f, 9),
+                                          CallFunc::create([this] { setStillBackdrop(bg, btn_panel); })));
 }
 
 void MainScreen::play_btn_anim(float) {
