@@ -394,7 +394,7 @@ void RenderQueue::add(const Quad* quads, size_t count, Texture2D* texture, const
 }
 
 void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
-                        ShaderKind shader) {
+                        ShaderKind shader, bool cutToSpans) {
     const Target target = currentTarget();
     const bool keepsDestinationWhenClear = blend.keepsTargetUnderClearSource();
     if (texture && texture->isFullyTransparent() && keepsDestinationWhenClear) {
@@ -412,8 +412,9 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
 
     // Pictures in an atlas page are drawn from the page: runs of pictures of one page share a draw.
     Texture2D* drawn = texture ? texture->drawnTexture() : nullptr;
-    const bool mayCutToSpans = texture && !texture->getVisibleSpans().empty() && keepsDestinationWhenClear &&
-                               shader == ShaderKind::TextureColor && target.unitPixels;
+    const bool mayCutToSpans = cutToSpans && texture && !texture->getVisibleSpans().empty() &&
+                               keepsDestinationWhenClear && shader == ShaderKind::TextureColor &&
+                               target.unitPixels;
     for (size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
         const auto [minX, minY, maxX, maxY] = bounds(q);
@@ -506,7 +507,7 @@ void RenderQueue::queue(const Quad* quads, size_t count, Texture2D* texture, con
 bool RenderQueue::queueOverSpans(const Quad& q, Texture2D* texture, const BlendFunc& blend) {
     if (texture->inAtlas() || !oneColour(q) || !texelExact(q, *texture)) return false;
     const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
-    // Whole texels (the quad lays them on whole pixels), so a part is found within its band again.
+    // Whole texels (the quad lays them on whole pixels), so the parts meet edge to edge.
     const float ua = std::round(q.bl.u * texW), ub = std::round(q.br.u * texW);
     const float va = std::round(q.bl.v * texH), vb = std::round(q.tl.v * texH);
     const Rect drawn(std::min(ua, ub), std::min(va, vb), std::fabs(ub - ua), std::fabs(vb - va));
@@ -530,12 +531,12 @@ bool RenderQueue::queueOverSpans(const Quad& q, Texture2D* texture, const BlendF
         const float xa = x(u0), xb = x(u1), ya = y(v0), yb = y(v1);
         parts[n++] = quadPart(q, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
         if (n == std::size(parts)) {
-            queue(parts, n, texture, blend, ShaderKind::TextureColor);
+            queue(parts, n, texture, blend, ShaderKind::TextureColor, false);
             n = 0;
             queuedAny = true;
         }
     }
-    if (n > 0) queue(parts, n, texture, blend, ShaderKind::TextureColor);
+    if (n > 0) queue(parts, n, texture, blend, ShaderKind::TextureColor, false);
     if (n == 0 && !queuedAny) ++_stats.culled;  // only clear texels under it
     return true;
 }

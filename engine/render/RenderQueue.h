@@ -120,8 +120,9 @@ private:
         size_t coveredUpTo;    // commands before this index are already dropped or not its own
     };
 
-    void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
-               ShaderKind shader);
+    /// `cutToSpans` false for parts already cut to a picture's visible bands.
+    void queue(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend, ShaderKind shader,
+               bool cutToSpans = true);
     bool queueOverSpans(const Quad& q, Texture2D* texture, const BlendFunc& blend);
     Target screenTarget() const;
     Target currentTarget() const;

@@ -120,7 +120,8 @@ void Texture2D::measureVisibleSpans(const uint8_t* premultiplied) {
     _visibleSpans.clear();
     const auto x0 = int(_visibleRect.getMinX()), x1 = int(_visibleRect.getMaxX());
     const auto y0 = int(_visibleRect.getMinY()), y1 = int(_visibleRect.getMaxY());
-    if (long(_width) * _height <= 256L * 256 || x1 <= x0 || y1 <= y0) return;
+    // An opaque picture's bands would cover it whole: nothing to cut, so it is not read again.
+    if (isOpaque() || long(_width) * _height <= 256L * 256 || x1 <= x0 || y1 <= y0) return;
     std::vector<uint8_t> used(size_t(x1 - x0));
     double area = 0;
     for (int top = y0; top < y1; top += kBand) {
