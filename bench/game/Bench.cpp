@@ -131,11 +131,19 @@ bool queueFrame() {
     return true;
 }
 
-// What a draw command draws from: the picture's file, or what kind of texture it is.
-std::string pictureOf(const RenderQueue::Command& c) {
+// What a draw command draws from: the picture's file, or what kind of texture it is (a page or a
+// target numbered in the order the frame first draws from it, so draws from one can be told apart).
+std::string pictureOf(const RenderQueue::Command& c, const RenderQueue& queue) {
     if (c.clearing) return "(the clear, round what opaque pictures hide)";
     if (c.texture && !c.texture->getPath().empty()) return c.texture->getPath();
-    return c.shader == ShaderKind::Color ? "(plain colour)" : "(a render target or atlas page)";
+    if (c.shader == ShaderKind::Color) return "(plain colour)";
+    std::vector<const Texture2D*> seen;
+    for (const RenderQueue::Command& d : queue.commands())
+        if (d.kind == RenderQueue::Kind::Draw && d.texture && d.texture->getPath().empty() &&
+            std::find(seen.begin(), seen.end(), d.texture) == seen.end())
+            seen.push_back(d.texture);
+    const auto n = std::find(seen.begin(), seen.end(), c.texture) - seen.begin() + 1;
+    return "(a render target or atlas page, " + std::to_string(n) + ")";
 }
 
 // How a draw command's pixels are made: blended or not, sampled nearest or linearly, tinted or not.
@@ -153,6 +161,7 @@ void Bench::printDraws(const std::string& moment) {
     // The director's frame, without the swap: the queue is looked at before it is executed.
     renderer.render();
     if (!queueFrame()) return;
+    renderer.joinDraws();
     std::printf("\n%s (%s): the frame's draws in order\n", moment.c_str(), screenName().c_str());
     double blended = 0, opaque = 0, linear = 0;
     int depth = 0;
@@ -169,8 +178,8 @@ void Bench::printDraws(const std::string& moment) {
             std::printf("  %*sdropped, hidden by what comes later: %u quads\n", depth * 2, "", c.count);
             continue;
         }
-        std::printf("  %*s%-48s %3u quads %6.3f screens %s\n", depth * 2, "", pictureOf(c).c_str(), c.count,
-                    screens, pixelKind(c).c_str());
+        std::printf("  %*s%-48s %3u quads %6.3f screens %s\n", depth * 2, "",
+                    pictureOf(c, renderer.queue()).c_str(), c.count, screens, pixelKind(c).c_str());
         if (depth > 0) continue;
         (c.blending ? blended : opaque) += screens;
         if (c.shader == ShaderKind::TextureColor && !c.nearest) linear += screens;
@@ -195,6 +204,7 @@ void Bench::printCosts(const Row& row) {
     };
     std::vector<Step> steps;
     if (!queueFrame()) return;
+    renderer.joinDraws();
     const std::vector<RenderQueue::Command>& commands = renderer.queue().commands();
     int depth = 0;
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -204,7 +214,8 @@ void Bench::printCosts(const Row& row) {
             steps.push_back(
                 {i, c.kind == Kind::Clear ? "clear" : "a render target entered, cleared", "", 0, 0, depth});
         if (c.kind == Kind::Draw)
-            steps.push_back({i, pictureOf(c), pixelKind(c), c.count, c.covered / kScreenPixels, depth});
+            steps.push_back(
+                {i, pictureOf(c, renderer.queue()), pixelKind(c), c.count, c.covered / kScreenPixels, depth});
         if (c.kind == Kind::PushTarget) ++depth;
     }
     const size_t count = commands.size();
@@ -226,6 +237,7 @@ void Bench::printCosts(const Row& row) {
             const size_t c = r % 2 ? cuts - 1 - k : k;  // the order turns every round
             const auto t = Clock::now();
             queueFrame();
+            renderer.joinDraws();
             for (size_t i = c > 0 ? steps[c - 1].command + 1 : 0; i < count; ++i) renderer.leaveOut(i);
             renderer.render();
             glFinish();

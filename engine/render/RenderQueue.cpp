@@ -18,6 +18,15 @@ constexpr float kWorthHiding = 4096;
 
 constexpr bool kAllChannels[4] = {true, true, true, true};
 
+// How far back a draw looks for one of its state to join, in draws of other states.
+constexpr size_t kLookBack = 32;
+// Quad boxes compared for one pair of draws before they are taken to touch.
+constexpr size_t kQuadPairs = 4096;
+// A pixel box's margin beyond a quad's corners, for the driver's rounding of positions (it snaps
+// them to 1/256 of a pixel or finer).
+constexpr float kBoxMargin = 1.f / 16;
+constexpr uint32_t kNoCommand = UINT32_MAX;
+
 bool sameColorMask(const bool a[4], const bool b[4]) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
@@ -358,6 +367,7 @@ void RenderQueue::clearCommands() {
     for (auto& c : _commands) releaseCommand(c);
     _commands.clear();
     _quads.clear();
+    _joinedUpTo = 0;
     _screenCoveredUpTo = 0;
     for (auto& t : _targets) t.coveredUpTo = 0;
 }
@@ -366,6 +376,131 @@ void RenderQueue::reset() {
     clearCommands();
     _targets.clear();
     std::fill(_mask, _mask + 4, true);
+}
+
+// Draws of one state, nothing between them touching the later one, are one draw: the later one's
+// quads go behind the earlier one's. A triangle writes only pixels whose centres it covers, all within
+// its box rounded out to whole pixels; two draws whose pixels never meet give the same bytes in either
+// order, whatever their blends, so moving a draw before what it cannot touch changes no byte.
+void RenderQueue::joinDraws() {
+    if (!_joining || _joinedUpTo == _commands.size()) return;
+    const size_t n = _commands.size();
+    _quadBoxes.resize(_quads.size());
+    _commandBoxes.resize(n);
+    _groupBoxes.resize(n);
+    _boxed.assign(n, 0);
+    _nextJoined.assign(n, kNoCommand);
+    _lastJoined.resize(n);
+    _heads.clear();
+    // Targets are one point a pixel; the screen is scaled to the window. The queue may begin inside a
+    // target entered in an earlier frame.
+    const Target screen = screenTarget();
+    const float screenX = float(_pixelWidth) / screen.width, screenY = float(_pixelHeight) / screen.height;
+    long depth = long(_targets.size());
+    for (const Command& c : _commands)
+        depth -= c.kind == Kind::PushTarget ? 1 : c.kind == Kind::PopTarget ? -1 : 0;
+    constexpr PixelBox kNoPixels{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    bool joined = false;
+    for (size_t i = 0; i < n; ++i) {
+        Command& c = _commands[i];
+        if (c.kind != Kind::Draw) {
+            // Nothing moves past a target switch, a clear or a mask change.
+            if (c.kind == Kind::PushTarget) ++depth;
+            if (c.kind == Kind::PopTarget) --depth;
+            if (c.kind != Kind::Dropped && c.kind != Kind::Joined) _heads.clear();
+            continue;
+        }
+        // Boxes are made when first needed: a draw with no earlier draw to join needs none.
+        const float sx = depth > 0 ? 1.f : screenX, sy = depth > 0 ? 1.f : screenY;
+        const auto box = [&](size_t k) -> const PixelBox& {
+            if (_boxed[k]) return _commandBoxes[k];
+            PixelBox all = kNoPixels;
+            const Command& d = _commands[k];
+            for (uint32_t j = d.first; j < d.first + d.count; ++j) {
+                const auto [minX, minY, maxX, maxY] = bounds(_quads[j]);
+                PixelBox& q = _quadBoxes[j];
+                // The pixels whose centres lie in the quad's box (or within the margin of it).
+                q = {std::ceil(minX * sx - 0.5f - kBoxMargin), std::ceil(minY * sy - 0.5f - kBoxMargin),
+                     std::floor(maxX * sx - 0.5f + kBoxMargin) + 1,
+                     std::floor(maxY * sy - 0.5f + kBoxMargin) + 1};
+                if (!(q.x1 > q.x0 && q.y1 > q.y0)) q = kNoPixels;  // an emptied quad, or one between centres
+                all = {std::min(all.x0, q.x0), std::min(all.y0, q.y0), std::max(all.x1, q.x1),
+                       std::max(all.y1, q.y1)};
+            }
+            _boxed[k] = 1;
+            return _commandBoxes[k] = _groupBoxes[k] = all;
+        };
+        _lastJoined[i] = uint32_t(i);
+        size_t into = kNoCommand;
+        for (size_t h = _heads.size(); !c.clearing && h-- > 0 && _heads.size() - h <= kLookBack;) {
+            const Command& d = _commands[_heads[h]];
+            if (!d.clearing && d.texture == c.texture && d.shader == c.shader && d.blending == c.blending &&
+                (!c.blending || d.blend == c.blend) && d.nearest == c.nearest && d.tinted == c.tinted) {
+                into = _heads[h];
+                break;
+            }
+            box(i);
+            box(_heads[h]);
+            if (touchesGroup(i, _heads[h])) break;
+        }
+        if (into == kNoCommand) {
+            _heads.push_back(uint32_t(i));
+            continue;
+        }
+        const PixelBox& joining = box(i);
+        box(into);
+        _nextJoined[_lastJoined[into]] = uint32_t(i);
+        _lastJoined[into] = uint32_t(i);
+        PixelBox& group = _groupBoxes[into];
+        group = {std::min(group.x0, joining.x0), std::min(group.y0, joining.y0),
+                 std::max(group.x1, joining.x1), std::max(group.y1, joining.y1)};
+        Command& head = _commands[into];
+        head.covered += c.covered;
+        head.emptied += c.emptied;
+        releaseCommand(c);
+        c.kind = Kind::Joined;
+        joined = true;
+    }
+    if (joined) gatherJoined();
+    _joinedUpTo = _commands.size();
+}
+
+// Whether a draw's pixels may meet those of a group of draws queued before it: their boxes, then the
+// boxes of the group's draws, then those of their quads (past a bound, taken to meet).
+bool RenderQueue::touchesGroup(size_t command, size_t head) const {
+    const PixelBox& box = _commandBoxes[command];
+    if (!box.meets(_groupBoxes[head])) return false;
+    const Command& c = _commands[command];
+    size_t pairs = 0;
+    for (size_t m = head; m != kNoCommand; m = _nextJoined[m]) {
+        if (!box.meets(_commandBoxes[m])) continue;
+        const Command& d = _commands[m];
+        for (uint32_t a = d.first; a < d.first + d.count; ++a) {
+            if (!_quadBoxes[a].meets(box)) continue;
+            for (uint32_t b = c.first; b < c.first + c.count; ++b)
+                if (++pairs > kQuadPairs || _quadBoxes[a].meets(_quadBoxes[b])) return true;
+        }
+    }
+    return false;
+}
+
+// Lays each group's quads out in a row, the earlier draw's first, in the order of the draws.
+void RenderQueue::gatherJoined() {
+    _joinedQuads.clear();
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        Command& c = _commands[i];
+        if (c.kind != Kind::Draw) continue;
+        const auto first = uint32_t(_joinedQuads.size());
+        for (size_t m = i; m != kNoCommand; m = _nextJoined[m]) {
+            Command& part = _commands[m];
+            _joinedQuads.insert(_joinedQuads.end(), _quads.begin() + part.first,
+                                _quads.begin() + part.first + part.count);
+            if (m != i) part.first = part.count = 0;
+        }
+        c.first = first;
+        c.count = uint32_t(_joinedQuads.size()) - first;
+    }
+    _quads.swap(_joinedQuads);
 }
 
 void RenderQueue::add(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,

@@ -1,7 +1,9 @@
 // The frame's drawing as a list of commands, without GL.
 //
 // Nodes queue quads during the visit, in visit order. Consecutive quads that share texture, blend
-// function, shader, sampling and colour mask extend one draw command. Quads wholly outside the target
+// function, shader, sampling and colour mask extend one draw command; once the frame is queued, a draw
+// joins the last earlier draw of its state when it touches no pixel of what lies between (joinDraws).
+// Quads wholly outside the target
 // they land in are dropped at queue time (parked sprites cost next to nothing), fully transparent ones
 // too; what an opaque quad queued later hides is dropped or cut round it. Render-target switches,
 // clears and colour-mask changes are commands in the same list, so they take effect in order. The GL
@@ -45,7 +47,15 @@ struct RenderStats {
 
 class RenderQueue {
 public:
-    enum class Kind : uint8_t { Draw, PushTarget, PopTarget, Clear, Mask, Dropped /* covered later */ };
+    enum class Kind : uint8_t {
+        Draw,
+        PushTarget,
+        PopTarget,
+        Clear,
+        Mask,
+        Dropped /* covered later */,
+        Joined /* its quads are drawn by an earlier draw */
+    };
     struct Command {
         explicit Command(Kind k) : kind(k) {}
         Kind kind;
@@ -100,6 +110,15 @@ public:
     /// cleared; target switches and colour masks stay, so the targets still pair (the game benchmark
     /// takes a frame apart command by command so).
     void leaveOut(size_t index);
+    /// Lets each draw join the last earlier draw of its state (texture, shader, blending, sampling,
+    /// tint) on the same target when none of its pixels meets one of what was queued between them;
+    /// the joined draw's quads move behind that draw's and it becomes `Joined`. Two draws that share
+    /// no pixel give the same bytes in either order, so the frame is unchanged, in fewer draws.
+    /// Called once the frame is queued (the renderer does so before executing it); called again with
+    /// nothing queued since, it does nothing.
+    void joinDraws();
+    /// Draws stay as queued when off (tests compare the bytes both ways).
+    void setJoining(bool on) { _joining = on; }
     /// Forgets the queued commands (the executor has run them); the target stack stays.
     void clearCommands();
     /// Forgets everything, the target stack and the colour mask included.
@@ -136,6 +155,8 @@ private:
     static void widenVisible(const Target& t, float minX, float minY, float maxX, float maxY);
     static void clearVisible(Texture2D* texture, int width, int height, const Color4F& c);
     static void releaseCommand(Command& c);
+    bool touchesGroup(size_t command, size_t head) const;
+    void gatherJoined();
 
     std::vector<Quad> _quads;
     std::vector<Command> _commands;
@@ -145,6 +166,20 @@ private:
     Size _design;
     int _pixelWidth = 0, _pixelHeight = 0;
     RenderStats _stats;
+
+    // joinDraws' working state, kept for its capacity: each quad's box in whole target pixels, each
+    // command's (the union of its quads'), each group's (a draw and those that joined it), the next
+    // command of a group, and which commands have their boxes yet.
+    struct PixelBox {
+        float x0, y0, x1, y1;
+        bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    std::vector<PixelBox> _quadBoxes, _commandBoxes, _groupBoxes;
+    std::vector<uint32_t> _nextJoined, _lastJoined, _heads;
+    std::vector<uint8_t> _boxed;
+    std::vector<Quad> _joinedQuads;
+    size_t _joinedUpTo = 0;
+    bool _joining = true;
 };
 
 }  // namespace eng

@@ -54,6 +54,7 @@ void Renderer::clear(const Color4F& color) {
 
 void Renderer::render() {
     if (_queue.empty()) return;
+    _queue.joinDraws();
     if (_executor.ready() || _executor.init()) _queue.stats().drawCalls += _executor.execute(_queue);
     _queue.clearCommands();
 }

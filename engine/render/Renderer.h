@@ -61,6 +61,10 @@ public:
     const Stats& lastFrameStats() const { return _lastFrame; }
     /// What is queued and not yet executed (for the benchmarks' breakdown of a frame).
     const RenderQueue& queue() const { return _queue; }
+    /// Joins the queued draws as render() does (RenderQueue::joinDraws), to look at them first.
+    void joinDraws() { _queue.joinDraws(); }
+    /// Whether render() joins draws (on unless a test compares the bytes both ways).
+    void setJoining(bool on) { _queue.setJoining(on); }
     /// Leaves a queued command out of this frame (RenderQueue::leaveOut).
     void leaveOut(size_t command) { _queue.leaveOut(command); }
     void resetStats();

@@ -2,7 +2,9 @@
 // what it counts. Textures here are measured pictures that were never uploaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -565,4 +567,113 @@ TEST_F(RenderQueueTest, APictureLaidTexelForTexelIsDrawnOnlyOverItsVisibleBands)
         ASSERT_EQ(draws(q).size(), 1u);
     }
     picture->release();
+}
+
+TEST_F(RenderQueueTest, ADrawJoinsTheLastOfItsStateWhenItTouchesNothingQueuedBetween) {
+    Picture a({200, 0, 0, 200}, 64, 64, true), b({0, 200, 0, 200}, 64, 64, true),
+        inner({1, 2, 3, 4}, 32, 32, true);
+    const BlendFunc normal = BlendFunc::ALPHA_PREMULTIPLIED;
+    const auto picture = [&](Texture2D* t, Quad q, BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED) {
+        return [=](RenderQueue& queue) { queue.add(&q, 1, t, blend, ShaderKind::TextureColor); };
+    };
+    // Plain colour: opaque (drawn without blending, and hiding what is under it) or translucent.
+    const auto plain = [&](Quad q) {
+        return [=](RenderQueue& queue) { queue.add(&q, 1, nullptr, normal, ShaderKind::Color); };
+    };
+    const Color4B opaque{20, 20, 20, 255}, translucent{0, 0, 90, 200};
+    using Step = std::function<void(RenderQueue&)>;
+    const Step between[] = {
+        [&](RenderQueue& queue) {
+            const Color4F clear{0, 0, 0, 0};
+            queue.pushTarget(nullptr, 32, 32, inner.texture, &clear);
+            picture(b.texture, rect(0, 0, 8, 8))(queue);
+            queue.popTarget();
+        },
+        [&](RenderQueue& queue) {
+            queue.setColorMask(false, false, false, true);
+            picture(b.texture, rect(150, 150, 20, 20))(queue);
+            queue.setColorMask(true, true, true, true);
+        },
+        [&](RenderQueue& queue) {
+            queue.clear(Color4F{0, 0, 0, 1});
+        },
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        size_t draws;
+        bool scaled = false;  // a screen of 100 × 100 points drawn on 200 × 200 pixels
+    };
+    const Case cases[] = {
+        {"apart", {picture(a.texture, rect(10, 10, 20, 20)), picture(b.texture, rect(40, 10, 20, 20)),
+                   picture(a.texture, rect(70, 10, 20, 20))}, 2},
+        {"edge to edge on whole pixels", {picture(a.texture, rect(10, 10, 20, 20)), picture(b.texture, rect(30, 10, 20, 20)),
+                                          picture(a.texture, rect(50, 10, 20, 20))}, 2},
+        {"over a pixel of what lies between", {picture(a.texture, rect(10, 10, 20, 20)), picture(b.texture, rect(30, 10, 20, 20)),
+                                               picture(a.texture, rect(49.4f, 10, 20, 20))}, 3},
+        {"by a pixel's centre that both come within a hair of",
+         {picture(a.texture, rect(10, 10, 20, 20)), picture(b.texture, rect(30, 10, 20.47f, 20)),
+          picture(a.texture, rect(50.49f, 10, 20, 20))}, 3},
+        {"under a window pixel's centre, less than a point over", {picture(a.texture, rect(0, 0, 5, 5)), picture(b.texture, rect(10.2f, 10, 10.15f, 10)),
+                                                  picture(a.texture, rect(20.15f, 10, 10, 10))}, 3, true},
+        {"between window pixels' centres, less than a point over", {picture(a.texture, rect(0, 0, 5, 5)), picture(b.texture, rect(10.2f, 10, 10.35f, 10)),
+                                                 picture(a.texture, rect(20.45f, 10, 10, 10))}, 2, true},
+        {"past another blend, apart", {picture(a.texture, rect(10, 10, 20, 20)), picture(a.texture, rect(40, 10, 20, 20), BlendFunc::ADDITIVE),
+                                       picture(a.texture, rect(70, 10, 20, 20))}, 2},
+        {"past drawing into another target", {picture(a.texture, rect(10, 10, 20, 20)), between[0], picture(a.texture, rect(70, 10, 20, 20))}, 3},
+        {"past a mask change", {picture(a.texture, rect(10, 10, 20, 20)), between[1], picture(a.texture, rect(70, 10, 20, 20))}, 3},
+        {"past a clear", {picture(a.texture, rect(10, 10, 20, 20)), between[2], picture(a.texture, rect(70, 10, 20, 20))}, 2},
+        // The second opaque square joins the first past the picture it hides.
+        {"past a quad emptied under it", {plain(rect(0, 0, 20, 20, opaque)), [&](RenderQueue& queue) {
+                                              const Quad two[] = {rect(60, 60, 20, 20), rect(150, 0, 20, 20)};
+                                              queue.add(two, 2, b.texture, normal, ShaderKind::TextureColor);
+                                          },
+                                          plain(rect(50, 50, 100, 100, opaque))}, 2},
+        {"past a plain quad cut round it", {plain(rect(0, 0, 20, 20, opaque)), plain(rect(20, 20, 120, 120, translucent)),
+                                            plain(rect(30, 30, 80, 80, opaque))}, 2},
+        {"not past a picture it would not cut", {plain(rect(0, 0, 20, 20, opaque)), picture(b.texture, rect(20, 20, 120, 120)),
+                                                 plain(rect(30, 30, 80, 80, opaque))}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderQueue q;
+        q.setScreen(c.scaled ? Size(100, 100) : Size(200, 200), 200, 200);
+        for (const Step& step : c.steps) step(q);
+        const RenderStats before = q.stats();
+        const size_t drawsBefore = draws(q).size(), quadsBefore = q.quads().size();
+        q.joinDraws();
+        const auto d = draws(q);
+        EXPECT_EQ(d.size(), c.draws);
+        EXPECT_EQ(drawsBefore - d.size(),
+                  size_t(std::count_if(q.commands().begin(), q.commands().end(),
+                                       [](const auto& k) { return k.kind == RenderQueue::Kind::Joined; })));
+        // Each draw's quads in a row, in the order of the draws; nothing counted twice or lost.
+        uint32_t next = 0;
+        for (const auto& k : d) {
+            EXPECT_EQ(k.first, next);
+            next = k.first + k.count;
+        }
+        EXPECT_EQ(q.quads().size(), drawsBefore > d.size() ? next : quadsBefore);
+        EXPECT_EQ(q.stats().quads, before.quads);
+        EXPECT_DOUBLE_EQ(q.stats().coveredPixels, before.coveredPixels);
+    }
+
+    // Joined, the later quad follows the earlier one's; the joined draw lets its picture go, and
+    // leaving the draw out leaves out both.
+    RenderQueue q;
+    q.setScreen(Size(200, 200), 200, 200);
+    for (const Step& step : cases[0].steps) step(q);
+    const unsigned held = a.texture->getReferenceCount();
+    q.joinDraws();
+    q.joinDraws();  // nothing queued since: nothing to do
+    EXPECT_EQ(a.texture->getReferenceCount(), held - 1);
+    const auto d = draws(q);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].texture, a.texture);
+    EXPECT_EQ(d[0].count, 2u);
+    EXPECT_EQ(q.quads()[d[0].first + 1].bl.position.x, 70);
+    EXPECT_EQ(d[1].texture, b.texture);
+    EXPECT_DOUBLE_EQ(d[0].covered, 800);
+    q.leaveOut(0);
+    EXPECT_EQ(draws(q).size(), 1u);
 }

@@ -287,7 +287,7 @@ TEST_F(RenderTest, ParkedSpritesAreCulledAndEmptyRenderTexturesDrawNothing) {
     EXPECT_EQ(stats.culled, 3u);
 }
 
-TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
+TEST_F(RenderTest, DrawCallsFollowStateRunsAndJoinPastWhatTheyCannotTouch) {
     // Kept past the frames that drain the autorelease pool.
     RefPtr<Texture2D> keepA(twoToneTexture({255, 0, 0, 128})), keepB(twoToneTexture({0, 128, 0, 128}));
     Texture2D* a = keepA.get();
@@ -297,27 +297,33 @@ TEST_F(RenderTest, DrawCallsFollowTextureAndBlendRunsInVisitOrder) {
         Texture2D* texture;
         BlendFunc blend;
     };
+    // The 4 × 4 sprites go `step` points apart: 2 overlaps, 3 overlaps a pixel, 4 is edge to edge.
     struct Case {
         std::vector<Item> items;
+        float step;
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {{{a, normal}, {a, normal}, {a, normal}}, 1},
-        {{{a, normal}, {a, normal}, {b, normal}, {b, normal}, {a, normal}}, 3},
-        {{{a, normal}, {a, additive}, {a, normal}}, 3},
-        {{{a, normal}, {b, normal}, {a, normal}, {b, normal}}, 4},
+        {{{a, normal}, {a, normal}, {a, normal}}, 2, 1},
+        {{{a, normal}, {a, normal}, {b, normal}, {b, normal}, {a, normal}}, 2, 3},
+        {{{a, normal}, {a, additive}, {a, normal}}, 2, 3},
+        {{{a, normal}, {b, normal}, {a, normal}, {b, normal}}, 2, 4},
+        {{{a, normal}, {b, normal}, {a, normal}, {b, normal}}, 3, 4},
+        {{{a, normal}, {b, normal}, {a, normal}, {b, normal}}, 4, 2},
+        {{{a, normal}, {a, additive}, {a, normal}}, 10, 2},
     };
     for (const Case& c : cases) {
         Scene* scene = Scene::create();
         for (size_t i = 0; i < c.items.size(); ++i) {
             Sprite* s = Sprite::createWithTexture(c.items[i].texture);
             s->setBlendFunc(c.items[i].blend);
-            s->setPosition(100.f + 10.f * float(i), 100);
+            s->setPosition(100.f + c.step * float(i), 100);
             scene->addChild(s);
         }
         Director::getInstance()->replaceScene(scene);
         host->step(2);
-        EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.items.size() << " sprites";
+        EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls)
+            << c.items.size() << " sprites " << c.step << " apart";
         EXPECT_EQ(renderer().stats().quads, unsigned(c.items.size()));
     }
 }
@@ -1048,7 +1054,8 @@ TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {
     // The parked quad, and 8 of the 10 quads drawn into the 32 × 32 render texture lie outside it.
     EXPECT_EQ(r.stats().culled, 9u);
     EXPECT_EQ(r.stats().quads, 200u + 10u - 8u + 4u + 1u) << "the picture in four parts round the lid";
-    EXPECT_GT(r.stats().drawCalls, 100u);
+    // The 200 squares, of two pictures by turns and apart, join into two draws.
+    EXPECT_LT(r.stats().drawCalls, 10u);
 }
 
 TEST_F(RenderTest, IdleHostFramesAllocateNothing) {
@@ -1459,4 +1466,74 @@ TEST_F(RenderTest, APictureDrawnOnlyOverItsVisibleBandsGivesTheSameBytes) {
         EXPECT_TRUE(shots[0].pixels == shots[1].pixels);
         EXPECT_LT(shots[0].covered, 0.7 * shots[1].covered);
     }
+}
+
+TEST_F(RenderTest, DrawsJoinedPastWhatTheyCannotTouchGiveTheSameBytes) {
+    // Pictures from two atlas pages by turns under three blends (one that writes where the picture
+    // is clear), laid apart or overlapping, upright on whole pixels or turned and scaled off them,
+    // over a busy background: the same bytes with draws joined and as they were queued.
+    TextureAtlas atlas;
+    std::vector<RefPtr<Texture2D>> pictures;
+    while (pictures.size() < 2 || pictures.back()->drawnTexture() == pictures.front()->drawnTexture()) {
+        RefPtr<Image> image(new Image());
+        image->release();
+        image->initWithRawData(busyPicture(250, 250), 250, 250, false);
+        RefPtr<Texture2D> t(new Texture2D());
+        t->release();
+        ASSERT_TRUE(t->initWithImage(image.get(), &atlas));
+        ASSERT_TRUE(t->inAtlas());
+        pictures.push_back(t);
+    }
+    Texture2D* pages[2] = {pictures.front().get(), pictures.back().get()};
+    const BlendFunc blends[] = {
+        BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE, {blend::DST_COLOR, blend::ZERO}};
+    RefPtr<Texture2D> background = textureOf(busyPicture(256, 256), 256, 256, false);
+
+    struct Case {
+        const char* name;
+        float step;  // between the 40 × 30 sprites' centres
+        int perRow;
+        float rotation, scale, offset;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"apart, upright on whole pixels", 40, 12, 0, 1, 0, true},
+        {"overlapping, upright on whole pixels", 15, 48, 0, 1, 0, false},
+        {"apart, turned and scaled", 90, 8, 17, 1.6f, 0.37f, true},
+        {"overlapping, turned and scaled", 15, 48, 17, 1.6f, 0.37f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = Scene::create();
+        Sprite* back = Sprite::createWithTexture(background.get());
+        back->setAnchorPoint(Vec2(0, 0));
+        back->setScale(3);
+        scene->addChild(back);
+        for (int k = 0; k < 48; ++k) {
+            Sprite* s =
+                Sprite::createWithTexture(pages[k % 2], Rect(float(k % 5) * 30, float(k % 7) * 20, 40, 30));
+            s->setBlendFunc(blends[k % 3]);
+            s->setRotation(c.rotation);
+            s->setScale(c.scale);
+            s->setPosition(60 + c.step * float(k % c.perRow) + c.offset,
+                           80 + 110 * float(k / c.perRow) + c.offset);
+            scene->addChild(s);
+        }
+        Director::getInstance()->replaceScene(scene);
+        host->step(2);
+        std::vector<uint8_t> pixels[2];
+        unsigned calls[2] = {};
+        for (int joining = 0; joining < 2; ++joining) {
+            renderer().setJoining(joining == 1);
+            renderer().resetStats();
+            pixels[joining] = drawnScreen();
+            calls[joining] = renderer().stats().drawCalls;
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]);
+        if (c.joins)
+            EXPECT_LE(calls[1], 7u) << "the background and one draw for each page and blend";
+        else
+            EXPECT_EQ(calls[1], calls[0]);
+    }
+    renderer().setJoining(true);
 }

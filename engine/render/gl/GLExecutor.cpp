@@ -318,6 +318,7 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
                 applyMask();
                 break;
             case Kind::Dropped:
+            case Kind::Joined:
                 break;
         }
     }
