@@ -10,8 +10,8 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--after-layers]     (bench/game/run.sh runs
-//   it pinned to two cores)
+//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--after-layers] [--unjoined]
+//   (bench/game/run.sh runs it pinned to two cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
 // --costs replays the moment's frame cut after each draw command in turn: what each command adds to
@@ -22,7 +22,8 @@
 // drawing made them slow: what decides the 99th percentile. Each timed frame follows an untimed frame
 // of the game, as a frame in play follows the one before; --after-layers times it straight after the
 // layers drawn beside the frame before instead (the method before, whose frames found their pictures
-// swept out of the processor's caches by the layers).
+// swept out of the processor's caches by the layers). --unjoined draws every frame as it was queued,
+// no draw joining an earlier one past what it cannot touch (what joining saves, in one binary).
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
@@ -310,7 +311,7 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 
 int main(int argc, char** argv) {
     int frames = 240;
-    bool slow = false;
+    bool slow = false, unjoined = false;
     bench::Bench::Extras extras;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -324,6 +325,8 @@ int main(int argc, char** argv) {
             extras.afterLayers = true;
         else if (arg == "--slow")
             slow = true;
+        else if (arg == "--unjoined")
+            unjoined = true;
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
@@ -333,6 +336,7 @@ int main(int argc, char** argv) {
     const double beforeMain = msBeforeMain();
     GameRun game("bench");
     desktop::Host& host = game.host();
+    Director::getInstance()->getRenderer()->setJoining(!unjoined);
     if (!game.start()) return 1;  // the splash's first frame is drawn here
     glFinish();
     const double splashMs = msSince(kMainEntered);
