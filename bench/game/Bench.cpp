@@ -226,7 +226,7 @@ void Bench::printCosts(const Row& row) {
     // swap, then the floor's layer: the machine's drift falls on all of them alike.
     constexpr int kRounds = 40;
     const size_t cuts = steps.size() + 1;
-    std::vector<std::vector<double>> times(cuts);
+    std::vector<std::vector<double>> times(cuts), cpu(cuts);
     std::vector<double> swapped, layers;
     for (int r = 0; r < kRounds; ++r) {
         // The frame once untimed first: the layers of the round before swept its pictures out of the
@@ -236,12 +236,14 @@ void Bench::printCosts(const Row& row) {
         for (size_t k = 0; k < cuts; ++k) {
             const size_t c = r % 2 ? cuts - 1 - k : k;  // the order turns every round
             const auto t = Clock::now();
+            const double onThread = threadMs();
             queueFrame();
             renderer.joinDraws();
             for (size_t i = c > 0 ? steps[c - 1].command + 1 : 0; i < count; ++i) renderer.leaveOut(i);
             renderer.render();
             glFinish();
             times[c].push_back(msSince(t));
+            cpu[c].push_back(threadMs() - onThread);
         }
         const auto t = Clock::now();
         director->renderFrame();
@@ -255,30 +257,36 @@ void Bench::printCosts(const Row& row) {
     std::printf(
         "\n%s: where the frame's time goes (the frame as it stands replayed %d times, cut after each "
         "command in turn; \"adds\" is the median of what the command adds to the cut before it, \"at "
-        "the floor\" what its screens cost as the floor's layer, %.2f ms)\n",
+        "the floor\" what its screens cost as the floor's layer, %.2f ms; \"thread\" what it adds to the "
+        "game's thread's processor time: the driver's front end, before the drawing threads start)\n",
         row.name.c_str(), kRounds, layer);
-    std::printf("  %-52s %5s %7s  %-26s %7s %9s %6s\n", "command", "quads", "screens", "pixels", "adds",
-                "at floor", "ratio");
-    std::printf("  %-52s %5s %7s  %-26s %5.2fms\n", "the visit and queue, nothing drawn", "", "", "",
-                percentile(times[0], 0.5));
-    double added = 0, atFloor = 0;
+    std::printf("  %-52s %5s %7s  %-26s %7s %9s %6s %7s\n", "command", "quads", "screens", "pixels", "adds",
+                "at floor", "ratio", "thread");
+    std::printf("  %-52s %5s %7s  %-26s %5.2fms %24.2fms\n", "the visit and queue, nothing drawn", "", "", "",
+                percentile(times[0], 0.5), percentile(cpu[0], 0.5));
+    double added = 0, atFloor = 0, addedCpu = 0;
     for (size_t k = 0; k < steps.size(); ++k) {
-        std::vector<double> differences;
-        for (int r = 0; r < kRounds; ++r)
+        std::vector<double> differences, cpuDifferences;
+        for (int r = 0; r < kRounds; ++r) {
             differences.push_back(times[k + 1][size_t(r)] - times[k][size_t(r)]);
+            cpuDifferences.push_back(cpu[k + 1][size_t(r)] - cpu[k][size_t(r)]);
+        }
         const double adds = percentile(differences, 0.5), floorMs = steps[k].screens * layer;
+        const double addsCpu = percentile(cpuDifferences, 0.5);
         added += adds;
+        addedCpu += addsCpu;
         atFloor += steps[k].depth == 0 ? floorMs : 0;
         const std::string what = std::string(size_t(steps[k].depth) * 2, ' ') + steps[k].what;
         if (steps[k].kind.empty())
-            std::printf("  %-52.52s %5s %7s  %-26s %5.2fms\n", what.c_str(), "", "", "", adds);
+            std::printf("  %-52.52s %5s %7s  %-26s %5.2fms %24.2fms\n", what.c_str(), "", "", "", adds,
+                        addsCpu);
         else
-            std::printf("  %-52.52s %5u %7.3f  %-26s %5.2fms %7.2fms %6.2f\n", what.c_str(), steps[k].quads,
-                        steps[k].screens, steps[k].kind.c_str(), adds, floorMs,
-                        floorMs > 0 ? adds / floorMs : 0);
+            std::printf("  %-52.52s %5u %7.3f  %-26s %5.2fms %7.2fms %6.2f %5.2fms\n", what.c_str(),
+                        steps[k].quads, steps[k].screens, steps[k].kind.c_str(), adds, floorMs,
+                        floorMs > 0 ? adds / floorMs : 0, addsCpu);
     }
-    std::printf("  %-52s %5s %7s  %-26s %5.2fms %7.2fms %6.2f\n", "the commands together", "", "", "", added,
-                atFloor, atFloor > 0 ? added / atFloor : 0);
+    std::printf("  %-52s %5s %7s  %-26s %5.2fms %7.2fms %6.2f %5.2fms\n", "the commands together", "", "", "",
+                added, atFloor, atFloor > 0 ? added / atFloor : 0, addedCpu);
     std::printf(
         "  this frame replayed whole %.2f ms, with its swap and wait %.2f ms (so the swap %.2f ms); the "
         "row's frames %.2f ms (the game's own thread %.2f ms of processor time), so %.2f ms for the "
@@ -379,6 +387,64 @@ double Bench::frame() {
     return msSince(t);
 }
 
+void Bench::frameInParts(Row& row, const std::function<void()>& input) {
+    Director* director = Director::getInstance();
+    Renderer& renderer = *director->getRenderer();
+    renderer.resetStats();
+    std::vector<double> ms, cpu;
+    const auto start = Clock::now();
+    const double startCpu = threadMs();
+    auto t = start;
+    double c = startCpu;
+    // Each part is waited for on the driver, so none leaves work for the next, but the draw calls:
+    // the driver draws what they queued at the flush.
+    const auto lap = [&](bool wait) {
+        if (wait) glFinish();
+        const auto now = Clock::now();
+        const double nowCpu = threadMs();
+        ms.push_back(std::chrono::duration<double, std::milli>(now - t).count());
+        cpu.push_back(nowCpu - c);
+        t = now, c = nowCpu;
+    };
+    if (input) input();
+    lap(true);
+    // The host's frame (Director::mainLoop, then the audio engine), taken apart; a frame that changes
+    // the scene, or a paused one, goes through the host whole and is left out of the parts.
+    if (director->getNextScene() || director->isPaused()) {
+        _host.step(1);
+        glFinish();
+        row.ms.push_back(msSince(start));
+        row.gameMs.push_back(threadMs() - startCpu);
+        row.drawCalls += renderer.stats().drawCalls;
+        row.covered += renderer.stats().coveredPixels;
+        return;
+    }
+    constexpr float kStep = 1.f / 60.f;  // the headless host's step
+    director->getScheduler()->update(kStep);
+    lap(true);
+    director->getActionManager()->update(kStep * director->getScheduler()->getTimeScale());
+    lap(true);
+    queueFrame();
+    lap(true);
+    renderer.render();
+    lap(false);
+    director->getOpenGLView()->swapBuffers();
+    lap(true);
+    AudioEngine::getInstance().update();
+    AutoreleasePool::getInstance().clear();
+    lap(true);
+    row.ms.push_back(msSince(start));
+    row.gameMs.push_back(threadMs() - startCpu);
+    row.drawCalls += renderer.stats().drawCalls;
+    row.covered += renderer.stats().coveredPixels;
+    // The same frame once more at once: what its drawing costs the second time.
+    director->renderFrame();
+    director->getOpenGLView()->swapBuffers();
+    lap(true);
+    row.partMs.push_back(std::move(ms));
+    row.partCpuMs.push_back(std::move(cpu));
+}
+
 void Bench::wait(float seconds) {
     for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) frame();
 }
@@ -400,6 +466,15 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         }
         // The host hands input to the game before the frame, and the frame's counters start afresh,
         // so what a move draws (a stroke's stamps) is counted here and added.
+        if (_extras.parts) {
+            frameInParts(row, [&] {
+                if (input) input(step);
+            });
+            ++step;
+            row.layerMs.push_back(layerNow());
+            row.coldLayerMs.push_back(coldLayerNow());
+            continue;
+        }
         const auto t = Clock::now();
         const double cpu = threadMs();
         Renderer::Stats drawn{};
@@ -521,6 +596,30 @@ void printRows(const std::vector<Row>& rows) {
                     int(width), r.name.c_str(), median, percentile(r.ms, 0.99), r.drawCalls, overdraw, layer,
                     ratioTo(layer), cold, ratioTo(cold), double(r.textureBytes) / 1048576.0, changed,
                     r.screen.c_str());
+    }
+}
+
+void printParts(const std::vector<Row>& rows) {
+    std::printf(
+        "\nthe frames in parts (each timed frame made part by part as the host makes it, each part waited "
+        "for on the driver but the draw calls, whose drawing the flush waits for; the median of each part "
+        "over the row, over its first half and over its second, and the game's thread's processor time in "
+        "it; \"drawn again\" is the same frame drawn and swapped once more straight after it)\n");
+    for (const Row& r : rows) {
+        if (r.partMs.empty()) continue;
+        const size_t half = r.partMs.size() / 2;
+        std::printf("  %s: %.2f ms a frame\n", r.name.c_str(), percentile(r.ms, 0.5));
+        for (size_t k = 0; k < FrameParts::kCount; ++k) {
+            std::vector<double> ms, first, second, cpu;
+            for (size_t i = 0; i < r.partMs.size(); ++i) {
+                ms.push_back(r.partMs[i][k]);
+                (i < half ? first : second).push_back(r.partMs[i][k]);
+                cpu.push_back(r.partCpuMs[i][k]);
+            }
+            std::printf("    %-16s %5.2f ms (halves %5.2f, %5.2f ms; thread %4.2f ms)\n",
+                        FrameParts::kNames[k], percentile(ms, 0.5), percentile(first, 0.5),
+                        percentile(second, 0.5), percentile(cpu, 0.5));
+        }
     }
 }
 

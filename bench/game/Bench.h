@@ -75,6 +75,24 @@ struct Row {
     size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
     double changed = 0;                 // median share of the screen in the box of pixels a frame changes
     std::string screen;
+    // With --parts, per frame, each part of the timed frame's time (FrameParts::kNames) and the game's
+    // thread's processor time in it.
+    std::vector<std::vector<double>> partMs, partCpuMs;
+};
+
+/// The parts a frame of the host is made of, in order, as `--parts` times them.
+struct FrameParts {
+    static constexpr const char* kNames[] = {
+        "input",            // the move event
+        "timers",           // the scheduler: the particles' emission and motion, the game's timers
+        "actions",          // moves, fades, scales
+        "visit and queue",  // the scene walked, its quads queued, culled and cut
+        "draw calls",       // the queue executed: the driver's front end on this thread
+        "flush and wait",   // the swap: the driver's drawing threads, waited for
+        "audio and pool",   // the audio engine's update and the autorelease pool
+        "drawn again",      // not part of the frame: the same frame drawn and swapped once more at once
+    };
+    static constexpr size_t kCount = std::size(kNames);
 };
 
 /// One move event timed on its own, the driver's work included.
@@ -95,6 +113,7 @@ public:
         bool costs = false;        // what each of its draws costs (printCosts)
         bool changed = false;      // its share of the screen that changes frame to frame (changedShare)
         bool afterLayers = false;  // each frame timed straight after the layers, without a frame between
+        bool parts = false;        // each timed frame taken part by part (FrameParts), each part timed
     };
     Bench(eng::desktop::Host& host, int frames, std::string stepsDir, Extras extras);
     ~Bench();
@@ -103,6 +122,10 @@ public:
 
     /// One frame through the host, waited for on the driver; its time in ms.
     double frame();
+    /// One frame made part by part as the host makes it (its timers, its actions, the drawing and the
+    /// swap, the audio engine and the pool), after `input`: its time and each part's into the row, and
+    /// the same frame drawn once more at once.
+    void frameInParts(Row& row, const std::function<void()>& input);
     /// Whole frames for that much game time.
     void wait(float seconds);
     /// `frames` frames (0: the run's count) timed, each after an untimed one (so it finds the caches as
@@ -159,6 +182,8 @@ private:
 /// Prints the rows side by side, each with its ratio to the same overdraw of full-screen layers drawn
 /// frame by frame beside it (the machine's drift falls on both), of one picture and of cold ones.
 void printRows(const std::vector<Row>& rows);
+/// For each row measured with --parts, the median of each part of its frames against its median.
+void printParts(const std::vector<Row>& rows);
 /// For each row, its slow frames (over 1.6 x its median): how many, and whether the game's own work
 /// or the driver's drawing made them slow.
 void printSlowFrames(const std::vector<Row>& rows);

@@ -10,7 +10,7 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--after-layers] [--unjoined]
+//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--parts] [--after-layers] [--unjoined]
 //   (bench/game/run.sh runs it pinned to two cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
@@ -19,11 +19,16 @@
 // --changed adds each moment's median share of the screen in the box round the pixels a frame changes
 // (what redrawing only what changed would still draw). --slow adds, for each moment, its frames over
 // 1.6 x its median and whether the game's own work (its thread's processor time) or the driver's
-// drawing made them slow: what decides the 99th percentile. Each timed frame follows an untimed frame
-// of the game, as a frame in play follows the one before; --after-layers times it straight after the
-// layers drawn beside the frame before instead (the method before, whose frames found their pictures
-// swept out of the processor's caches by the layers). --unjoined draws every frame as it was queued,
-// no draw joining an earlier one past what it cannot touch (what joining saves, in one binary).
+// drawing made them slow: what decides the 99th percentile. --parts makes each timed frame part by
+// part as the host makes it (the input, the timers, the actions, the visit and queue, the draw calls,
+// the flush and wait, the audio engine and the pool), each part waited for on the driver, then draws
+// the same frame once more, and prints the median of each part, over the row and over each half of it:
+// what a real frame spends beyond its drawing, and whether drawing it again costs less. Each timed
+// frame follows an untimed frame of the game, as a frame in play follows the one before;
+// --after-layers times it straight after the layers drawn beside the frame before instead (the method
+// before, whose frames found their pictures swept out of the processor's caches by the layers).
+// --unjoined draws every frame as it was queued, no draw joining an earlier one past what it cannot
+// touch (what joining saves, in one binary).
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
@@ -327,6 +332,8 @@ int main(int argc, char** argv) {
             slow = true;
         else if (arg == "--unjoined")
             unjoined = true;
+        else if (arg == "--parts")
+            extras.parts = true;
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
@@ -418,6 +425,7 @@ int main(int argc, char** argv) {
         layer);
     printRows(bench.rows());
     if (slow) printSlowFrames(bench.rows());
+    if (extras.parts) printParts(bench.rows());
 
     size_t largestTextures = 0;
     for (const Row& r : bench.rows()) largestTextures = std::max(largestTextures, r.textureBytes);
