@@ -113,15 +113,15 @@ void Texture2D::measure(int pixelsWide, int pixelsHigh, const uint8_t* premultip
 void Texture2D::measureVisibleSpans(const uint8_t* premultiplied) {
     // Bands of 32 rows, each cut where at least 32 clear columns run through it: on the software
     // rasteriser a clear pixel blended costs what any other does, and a few dozen rectangles cost
-    // far less than the pixels they leave out. Small pictures (those an atlas page takes) gain too
-    // little.
+    // far less than the pixels they leave out. The pictures an atlas page takes are drawn from the
+    // page, never cut so; a picture too tall or too wide for a page is measured whatever its area.
     constexpr int kBand = 32, kGap = 32;
     constexpr double kWorthCutting = 0.8;  // of the visible rectangle's area
     _visibleSpans.clear();
     const auto x0 = int(_visibleRect.getMinX()), x1 = int(_visibleRect.getMaxX());
     const auto y0 = int(_visibleRect.getMinY()), y1 = int(_visibleRect.getMaxY());
     // An opaque picture's bands would cover it whole: nothing to cut, so it is not read again.
-    if (isOpaque() || long(_width) * _height <= 256L * 256 || x1 <= x0 || y1 <= y0) return;
+    if (isOpaque() || TextureAtlas::suits(*this) || x1 <= x0 || y1 <= y0) return;
     std::vector<uint8_t> used(size_t(x1 - x0));
     double area = 0;
     for (int top = y0; top < y1; top += kBand) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderQueue.h"
@@ -676,4 +677,29 @@ TEST_F(RenderQueueTest, ADrawJoinsTheLastOfItsStateWhenItTouchesNothingQueuedBet
     EXPECT_DOUBLE_EQ(d[0].covered, 800);
     q.leaveOut(0);
     EXPECT_EQ(draws(q).size(), 1u);
+}
+
+TEST_F(RenderQueueTest, EveryPictureTooLargeForAnAtlasPageHasItsVisibleBandsMeasured) {
+    // Two blocks at the far corners, clear between: worth cutting at any size. A picture an atlas page
+    // takes is drawn from the page and never cut; one wider or taller than a page is, however small its
+    // area (the first view's shower, 190 × 300).
+    struct Case {
+        int w, h;
+        bool bands;
+    };
+    const Case cases[] = {{256, 256, false}, {190, 300, true}, {300, 190, true}, {320, 320, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::vector<uint8_t> rgba(size_t(c.w) * size_t(c.h) * 4, 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                std::fill_n(&rgba[(size_t(y) * size_t(c.w) + size_t(x)) * 4], 4, uint8_t(90));
+                std::fill_n(&rgba[(size_t(c.h - 1 - y) * size_t(c.w) + size_t(c.w - 1 - x)) * 4], 4,
+                            uint8_t(90));
+            }
+        Texture2D* picture = new Texture2D();
+        picture->measure(c.w, c.h, rgba.data());
+        EXPECT_EQ(!picture->getVisibleSpans().empty(), c.bands);
+        picture->release();
+    }
 }
