@@ -175,6 +175,11 @@ Host::Host(const HostOptions& options) : _impl(std::make_unique<Impl>()) {
     // which each screen's pictures come from the heap, where the freed ones stay resident (5-15 MB
     // more at the peak of a visit).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing that threshold leaves glibc's trim at its default 128 KB, and the software GL driver
+    // takes about 200 KB of the heap for a frame's draws and frees it once the frame is drawn: the
+    // heap's top went back to the system and was faulted in afresh every frame (a third of the main
+    // thread's time in the balloon game). Up to 2 MB free at the top now stays.
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
     Impl& m = *_impl;
     m.options = options;
     if (m.options.landscape && m.options.windowWidth < m.options.windowHeight)
