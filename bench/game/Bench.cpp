@@ -223,11 +223,13 @@ void Bench::printCosts(const Row& row) {
     glFinish();
 
     // Cut c keeps the first c steps. Every round replays each cut once, then the whole frame with its
-    // swap, then the floor's layer: the machine's drift falls on all of them alike.
+    // swap, then a real frame of the game's (the update, the visit, the drawing, the swap), then the
+    // floor's layer: the machine's drift falls on all of them alike, where the row's frames were
+    // timed earlier, perhaps at the machine's other speed.
     constexpr int kRounds = 40;
     const size_t cuts = steps.size() + 1;
     std::vector<std::vector<double>> times(cuts), cpu(cuts);
-    std::vector<double> swapped, layers;
+    std::vector<double> swapped, swappedGame, real, realGame, layers;
     for (int r = 0; r < kRounds; ++r) {
         // The frame once untimed first: the layers of the round before swept its pictures out of the
         // processor's caches, which a frame in play finds there.
@@ -245,11 +247,19 @@ void Bench::printCosts(const Row& row) {
             times[c].push_back(msSince(t));
             cpu[c].push_back(threadMs() - onThread);
         }
-        const auto t = Clock::now();
+        double onThread = threadMs();
+        auto t = Clock::now();
         director->renderFrame();
         director->getOpenGLView()->swapBuffers();
         glFinish();
         swapped.push_back(msSince(t));
+        swappedGame.push_back(threadMs() - onThread);
+        onThread = threadMs();
+        t = Clock::now();
+        _host.step(1);
+        glFinish();
+        real.push_back(msSince(t));
+        realGame.push_back(threadMs() - onThread);
         layers.push_back(layerNow());
     }
     const double layer = percentile(layers, 0.5), whole = percentile(times.back(), 0.5);
@@ -292,6 +302,13 @@ void Bench::printCosts(const Row& row) {
         "row's frames %.2f ms (the game's own thread %.2f ms of processor time), so %.2f ms for the "
         "update and what the row's frames draw that this one does not (a screen that moves)\n",
         whole, withSwap, withSwap - whole, frame, percentile(row.gameMs, 0.5), frame - withSwap);
+    const double realMs = percentile(real, 0.5), realCpu = percentile(realGame, 0.5);
+    const double swappedCpu = percentile(swappedGame, 0.5);
+    std::printf(
+        "  in the same rounds: a real frame %.2f ms (the game's own thread %.2f ms), the replay with its "
+        "swap %.2f ms (%.2f ms), so the real frame %.2f ms more, %.2f ms of it on the game's own thread "
+        "(the update, events, audio, and the driver's front end for what moves)\n",
+        realMs, realCpu, withSwap, swappedCpu, realMs - withSwap, realCpu - swappedCpu);
 }
 
 Bench::Bench(desktop::Host& host, int frames, std::string stepsDir, Extras extras)
