@@ -189,7 +189,7 @@ void Bench::printDraws(const std::string& moment) {
     renderer.render();
 }
 
-void Bench::printCosts(const Row& row) {
+void Bench::printCosts(const Row& row, const char* rowFrames) {
     using Kind = RenderQueue::Kind;
     Director* director = Director::getInstance();
     Renderer& renderer = *director->getRenderer();
@@ -298,10 +298,10 @@ void Bench::printCosts(const Row& row) {
     std::printf("  %-52s %5s %7s  %-26s %5.2fms %7.2fms %6.2f %5.2fms\n", "the commands together", "", "", "",
                 added, atFloor, atFloor > 0 ? added / atFloor : 0, addedCpu);
     std::printf(
-        "  this frame replayed whole %.2f ms, with its swap and wait %.2f ms (so the swap %.2f ms); the "
-        "row's frames %.2f ms (the game's own thread %.2f ms of processor time), so %.2f ms for the "
-        "update and what the row's frames draw that this one does not (a screen that moves)\n",
-        whole, withSwap, withSwap - whole, frame, percentile(row.gameMs, 0.5), frame - withSwap);
+        "  this frame replayed whole %.2f ms, with its swap and wait %.2f ms (so the swap %.2f ms); %s "
+        "%.2f ms (the game's own thread %.2f ms of processor time), so %.2f ms for the update and what "
+        "the row's frames draw that this one does not (a screen that moves)\n",
+        whole, withSwap, withSwap - whole, rowFrames, frame, percentile(row.gameMs, 0.5), frame - withSwap);
     const double realMs = percentile(real, 0.5), realCpu = percentile(realGame, 0.5);
     const double swappedCpu = percentile(swappedGame, 0.5);
     std::printf(
@@ -509,18 +509,27 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         glFinish();
         row.ms.push_back(msSince(t));
         row.gameMs.push_back(threadMs() - cpu);
-        row.drawCalls += renderer->stats().drawCalls + drawn.drawCalls;
-        row.covered += renderer->stats().coveredPixels + drawn.coveredPixels;
+        const unsigned draws = renderer->stats().drawCalls + drawn.drawCalls;
+        const double covered = double(renderer->stats().coveredPixels + drawn.coveredPixels);
+        row.drawCalls += draws;
+        row.covered += covered;
+        row.frameDraws.push_back(draws);
+        row.frameCovered.push_back(covered / kScreenPixels);
         row.layerMs.push_back(layerNow());
         row.coldLayerMs.push_back(coldLayerNow());
+        if (_extras.midway && i == n / 2) {
+            // The replay's rounds each play one real frame: the rest of the row comes 40 frames later.
+            if (_extras.draws) printDraws(name + ", its middle frame");
+            if (_extras.costs) printCosts(row, "its middle frame; the row's frames so far");
+        }
     }
     row.drawCalls /= n;
     row.covered /= n;
     row.moveQuads /= n;
     row.textureBytes = TextureCache::getInstance().totalBytes() + FrameBuffer::liveBytes();
     row.screen = screenName();
-    if (_extras.draws) printDraws(name);
-    if (_extras.costs) printCosts(row);
+    if (_extras.draws && !_extras.midway) printDraws(name);
+    if (_extras.costs && !_extras.midway) printCosts(row, "the row's frames");
     if (_extras.changed) row.changed = changedShare();
     _rows.push_back(std::move(row));
     return _rows.back();
@@ -658,6 +667,35 @@ void printSlowFrames(const std::vector<Row>& rows) {
             "layer after them %4.2f x\n",
             r.name.c_str(), slow.size(), r.ms.size(), slow.empty() ? 0 : percentile(slow, 0.5) / median,
             percentile(game, 0.5), percentile(r.gameMs, 0.5), percentile(layers, 0.5));
+    }
+}
+
+void printTimeline(const std::vector<Row>& rows, int slices) {
+    std::printf(
+        "\neach moment in %d runs of its frames in playing order: median ms, the layer's median, covered "
+        "screens and draw calls (means), ratio (the median over the layer times covered)\n",
+        slices);
+    for (const Row& r : rows) {
+        std::printf("  %s\n", r.name.c_str());
+        const size_t n = r.ms.size();
+        for (int k = 0; k < slices; ++k) {
+            const size_t from = n * size_t(k) / size_t(slices), to = n * size_t(k + 1) / size_t(slices);
+            if (from >= to || to > r.frameCovered.size() || to > r.layerMs.size()) continue;
+            const std::vector<double> ms(r.ms.begin() + long(from), r.ms.begin() + long(to));
+            const std::vector<double> layers(r.layerMs.begin() + long(from), r.layerMs.begin() + long(to));
+            double covered = 0, draws = 0;
+            for (size_t i = from; i < to; ++i) {
+                covered += r.frameCovered[i];
+                draws += r.frameDraws[i];
+            }
+            covered /= double(to - from);
+            draws /= double(to - from);
+            const double median = percentile(ms, 0.5), layer = percentile(layers, 0.5);
+            std::printf(
+                "    frames %3zu-%3zu  %5.2f ms  layer %4.2f ms  %4.2f screens  %4.1f draws  ratio %4.2f\n",
+                from, to - 1, median, layer, covered, draws,
+                layer > 0 && covered > 0 ? median / (layer * covered) : 0);
+        }
     }
 }
 

@@ -70,6 +70,8 @@ struct Row {
     std::vector<double> layerMs;        // per frame, one blended full-screen layer drawn right after it
     std::vector<double> coldLayerMs;    // the same, each of the four layers from a picture of its own
     std::vector<double> gameMs;         // per frame, the processor time of the game's own thread
+    std::vector<double> frameCovered;   // per frame, screens covered, the input's drawing included
+    std::vector<unsigned> frameDraws;   // per frame, draw calls, the input's included
     double drawCalls = 0, covered = 0;  // per frame, mean, the input's drawing included
     double moveQuads = 0;               // per frame, mean, drawn by the input (a stroke's stamps)
     size_t textureBytes = 0;            // pictures and render targets alive at the end of the row
@@ -114,6 +116,7 @@ public:
         bool changed = false;      // its share of the screen that changes frame to frame (changedShare)
         bool afterLayers = false;  // each frame timed straight after the layers, without a frame between
         bool parts = false;        // each timed frame taken part by part (FrameParts), each part timed
+        bool midway = false;       // draws and costs taken at the moment's middle frame, not its last
     };
     Bench(eng::desktop::Host& host, int frames, std::string stepsDir, Extras extras);
     ~Bench();
@@ -148,7 +151,8 @@ public:
     /// The running scene's frame as it stands replayed, cut after each of its draw commands in turn
     /// (and its clears): what each command adds to the frame's time, beside what its screens cost at
     /// the floor's rate; and the frame's fixed costs (the visit, the swap and wait, the update).
-    void printCosts(const Row& row);
+    /// `rowFrames` names the frames the replay is set beside.
+    void printCosts(const Row& row, const char* rowFrames);
     /// Over `frames` more frames, the median share of the screen that the box round the pixels each
     /// frame changes covers: what a redraw of only what changed would still have to draw.
     double changedShare(int frames = 30);
@@ -187,5 +191,9 @@ void printParts(const std::vector<Row>& rows);
 /// For each row, its slow frames (over 1.6 x its median): how many, and whether the game's own work
 /// or the driver's drawing made them slow.
 void printSlowFrames(const std::vector<Row>& rows);
+/// For each row, its frames in `slices` runs of equal length in playing order: each run's median time,
+/// layer, covered screens, draw calls and ratio, so a moment that changes as it goes (a screen
+/// assembling itself) shows which part of it costs what.
+void printTimeline(const std::vector<Row>& rows, int slices = 8);
 
 }  // namespace bench

@@ -10,8 +10,8 @@
 // the whole treatment room, the kit's last press into the second room, cream and cast, the designer,
 // the knife and the tick, the balloon game, the paint button into the studio, home.
 //
-//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--parts] [--after-layers] [--unjoined]
-//   (bench/game/run.sh runs it pinned to two cores)
+//   game_bench [FRAMES] [--draws] [--costs] [--changed] [--slow] [--parts] [--timeline] [--midway]
+//   [--after-layers] [--unjoined]     (bench/game/run.sh runs it pinned to two cores)
 //
 // --draws lists each moment's draw commands after its row was measured (what each picture costs);
 // --costs replays the moment's frame cut after each draw command in turn: what each command adds to
@@ -19,11 +19,15 @@
 // --changed adds each moment's median share of the screen in the box round the pixels a frame changes
 // (what redrawing only what changed would still draw). --slow adds, for each moment, its frames over
 // 1.6 x its median and whether the game's own work (its thread's processor time) or the driver's
-// drawing made them slow: what decides the 99th percentile. --parts makes each timed frame part by
-// part as the host makes it (the input, the timers, the actions, the visit and queue, the draw calls,
-// the flush and wait, the audio engine and the pool), each part waited for on the driver, then draws
-// the same frame once more, and prints the median of each part, over the row and over each half of it:
-// what a real frame spends beyond its drawing, and whether drawing it again costs less. Each timed
+// drawing made them slow: what decides the 99th percentile. --timeline adds each moment in eight runs
+// of its frames in playing order (a screen that assembles itself costs more in some parts of its
+// moment than in others); --midway takes --draws and --costs at the moment's middle frame instead of
+// its last (the main screen's name is still swinging halfway through its way home). --parts makes
+// each timed frame part by part as the host makes it (the input, the timers, the actions, the visit
+// and queue, the draw calls, the flush and wait, the audio engine and the pool), each part waited for
+// on the driver, then draws the same frame once more, and prints the median of each part, over the row
+// and over each half of it: what a real frame spends beyond its drawing, and whether drawing it again
+// costs less. Each timed
 // frame follows an untimed frame of the game, as a frame in play follows the one before;
 // --after-layers times it straight after the layers drawn beside the frame before instead (the method
 // before, whose frames found their pictures swept out of the processor's caches by the layers).
@@ -316,7 +320,7 @@ std::string studioStrokes(Bench& bench, desktop::Host& host, const std::string& 
 
 int main(int argc, char** argv) {
     int frames = 240;
-    bool slow = false, unjoined = false;
+    bool slow = false, unjoined = false, timeline = false;
     bench::Bench::Extras extras;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -328,12 +332,16 @@ int main(int argc, char** argv) {
             extras.changed = true;
         else if (arg == "--after-layers")
             extras.afterLayers = true;
+        else if (arg == "--midway")
+            extras.midway = true;
         else if (arg == "--slow")
             slow = true;
         else if (arg == "--unjoined")
             unjoined = true;
         else if (arg == "--parts")
             extras.parts = true;
+        else if (arg == "--timeline")
+            timeline = true;
         else
             frames = std::max(10, std::atoi(argv[i]));
     }
@@ -426,6 +434,7 @@ int main(int argc, char** argv) {
     printRows(bench.rows());
     if (slow) printSlowFrames(bench.rows());
     if (extras.parts) printParts(bench.rows());
+    if (timeline) printTimeline(bench.rows());
 
     size_t largestTextures = 0;
     for (const Row& r : bench.rows()) largestTextures = std::max(largestTextures, r.textureBytes);

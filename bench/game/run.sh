@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game benchmark as the smallest machine runs it: two cores, llvmpipe with two threads.
-#   bench/game/run.sh [BUILD_DIR] [FRAMES] [game_bench's flags: --draws, --costs, --changed, --slow]
+#   bench/game/run.sh [BUILD_DIR] [FRAMES] [game_bench's flags: --draws, --costs, --changed, --slow,
+#   --timeline, --midway]
 #   BENCH_CORES: the two cores it runs on (default 0,1)
 # Another benchmark on the same two cores disturbs the figures (the 99th percentile first): the run
 # looks every second and says for how long one was running beside it.
