@@ -75,6 +75,7 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
     _opaqueRects.fill(Rect::ZERO);
     _visibleRect = Rect(0, 0, float(_width), float(_height));
     _visibleSpans.clear();
+    _visibleRows.clear();
     return true;
 }
 
@@ -84,7 +85,15 @@ void Texture2D::measure(int pixelsWide, int pixelsHigh, const uint8_t* premultip
     int minX = _width, maxX = -1, minY = _height, maxY = -1;
     bool allOpaque = true;
     _uniform = _width > 0 && _height > 0;
+    _visibleRows.clear();
+    int bandFirst = _width, bandLast = -1;
     for (int y = 0; y < _height; ++y) {
+        if (y % kVisibleRowsBand == 0) {
+            if (bandLast >= 0)
+                _visibleRows.emplace_back(float(bandFirst), float(y - kVisibleRowsBand),
+                                          float(bandLast + 1 - bandFirst), float(kVisibleRowsBand));
+            bandFirst = _width, bandLast = -1;
+        }
         const uint8_t* alpha = premultiplied + size_t(y) * size_t(_width) * 4 + 3;
         int first = -1, last = -1;
         for (int x = 0; x < _width; ++x, alpha += 4) {
@@ -95,10 +104,17 @@ void Texture2D::measure(int pixelsWide, int pixelsHigh, const uint8_t* premultip
             last = x;
         }
         if (first < 0) continue;
+        bandFirst = std::min(bandFirst, first);
+        bandLast = std::max(bandLast, last);
         minX = std::min(minX, first);
         maxX = std::max(maxX, last);
         minY = std::min(minY, y);
         maxY = y;
+    }
+    if (bandLast >= 0) {
+        const int top = (_height - 1) / kVisibleRowsBand * kVisibleRowsBand;
+        _visibleRows.emplace_back(float(bandFirst), float(top), float(bandLast + 1 - bandFirst),
+                                  float(_height - top));
     }
     if (_uniform) _uniformColor = {premultiplied[0], premultiplied[1], premultiplied[2], premultiplied[3]};
     _opaqueRects.fill(Rect::ZERO);

@@ -73,6 +73,11 @@ public:
     /// cut where a wide clear stretch runs through it. A picture laid texel for texel is drawn only
     /// over them. Empty for the other pictures and for render targets.
     const std::vector<Rect>& getVisibleSpans() const { return _visibleSpans; }
+    /// For each band of `kVisibleRowsBand` rows holding pixels that are not fully transparent, the
+    /// rectangle (texture pixels from the top left) from the band's first such column to its last:
+    /// the picture's outline, finer than its visible rectangle. Empty for render targets.
+    const std::vector<Rect>& getVisibleRows() const { return _visibleRows; }
+    static constexpr int kVisibleRowsBand = 8;
     /// Bytes of texture memory (for the memory benchmark); a picture in an atlas page holds none of
     /// its own.
     size_t byteSize() const { return _page ? 0 : size_t(_width) * size_t(_height) * 4; }
@@ -111,6 +116,7 @@ private:
     Rect _visibleRect;
     std::array<Rect, 3> _opaqueRects;
     std::vector<Rect> _visibleSpans;
+    std::vector<Rect> _visibleRows;
     Texture2D* _page = nullptr;  // an AtlasPage
     int _atlasX = 0, _atlasY = 0;
 };

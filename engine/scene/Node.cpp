@@ -385,8 +385,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, parentDirty);
 }
 
-void Node::setStillBackdrop(Node* first, Node* last) {
-    _stillBackdrop = first && last ? std::make_unique<StillBackdrop>(first, last) : nullptr;
+void Node::setStillBackdrop(Node* first, Node* last, const std::vector<Node*>& passers) {
+    _stillBackdrop = first && last ? std::make_unique<StillBackdrop>(first, last, passers) : nullptr;
 }
 
 void Node::visit() {

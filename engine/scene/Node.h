@@ -144,8 +144,9 @@ public:
     /// Draws the run from the child `first` to `last` (in draw order, both included; `last` a child
     /// or held by a later child that only places what it holds) as one picture of the screen while
     /// it stands still (StillBackdrop: a screen's background and the pictures resting on it). Null
-    /// for either ends it.
-    void setStillBackdrop(Node* first, Node* last);
+    /// for either ends it. `passers`, members of the run that are this node's own sprites, may move
+    /// over the picture of the rest while they do not meet what comes after them.
+    void setStillBackdrop(Node* first, Node* last, const std::vector<Node*>& passers = {});
     StillBackdrop* getStillBackdrop() const { return _stillBackdrop.get(); }
 
     // Actions (the director's action manager)

@@ -1,6 +1,8 @@
 #include "engine/scene/StillBackdrop.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/render/FrameBuffer.h"
@@ -39,7 +41,8 @@ bool StillBackdrop::Look::operator==(const Look& o) const {
            colour == o.colour && opacity == o.opacity && blend == o.blend;
 }
 
-StillBackdrop::StillBackdrop(Node* first, Node* last) : _first(first), _last(last) {}
+StillBackdrop::StillBackdrop(Node* first, Node* last, const std::vector<Node*>& passers)
+    : _first(first), _last(last), _passers(passers.begin(), passers.end()) {}
 
 StillBackdrop::~StillBackdrop() {
     drop();
@@ -123,43 +126,163 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
             followed = gather(*run.holder->getChildren()[k], heldWorld, _now);
     Size screen;
     const bool inPixels = laid_texels::screenInPixels(screen);
-    // The window resized since: the picture no longer matches the screen's pixels.
-    if (followed && _picture && _now == _drawn && inPixels && screen == _screen) {
-        _misses = 0;
-        _flat = true;
-        layPicture(renderer);
-        return;
-    }
-    missed();
-    _stillFrames = followed && _now == _seen ? _stillFrames + 1 : 0;
+    const size_t n = _now.size();
+    const auto sameMembers = [n, this](const std::vector<Look>& looks) {
+        if (looks.size() != n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (looks[i].sprite != _now[i].sprite) return false;
+        return true;
+    };
+    const bool sameAsSeen = followed && sameMembers(_seen);
+    _stillFor.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) _stillFor[i] = sameAsSeen && _now[i] == _seen[i] ? _stillFor[i] + 1 : 0;
+    const bool pictureMembers = followed && _picture && sameMembers(_drawn);
     _seen.swap(_now);
 
-    const auto visitRun = [&] {
-        for (size_t i = run.begin; i < whole; ++i) children[i]->visit(renderer, world, parentDirty);
-        if (held)
-            for (size_t k = 0; k <= run.heldEnd; ++k)
-                run.holder->getChildren()[k]->visit(renderer, heldWorld, parentDirty);
-    };
-    if (_stillFrames < kStillFramesBeforeDrawing || !inPixels || !makesOpaquePicture(_seen, screen)) {
-        visitRun();
+    // The picture held: what it holds looks as it did, and every member it leaves out passes over the
+    // ones after it. (The window resized since: it no longer matches the screen's pixels.)
+    bool usable = pictureMembers && inPixels && screen == _screen;
+    for (size_t i = 0; usable && i < n; ++i)
+        usable = _inPicture[i] ? _seen[i] == _drawn[i]
+                               : isPasser(parent, _seen[i].sprite) && passesOver(i, _inPicture, screen);
+    // A picture of what has stood still, drawn when there is none to use or when more stands still
+    // than the picture holds.
+    _still.assign(n, false);
+    bool grows = false, drawable = followed && inPixels;
+    _picked.clear();
+    for (size_t i = 0; i < n && drawable; ++i) {
+        _still[i] = _stillFor[i] >= kStillFramesBeforeDrawing;
+        drawable = _still[i] || isPasser(parent, _seen[i].sprite);
+        if (_still[i]) _picked.push_back(_seen[i]);
+        grows = grows || (_still[i] && !(pictureMembers && _inPicture[i]));
+    }
+    for (size_t i = 0; i < n && drawable; ++i) drawable = _still[i] || passesOver(i, _still, screen);
+    if (drawable && (!usable || grows) && makesOpaquePicture(_picked, screen)) {
+        _screen = screen;
+        const int width = int(_screen.width), height = int(_screen.height);
+        if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
+        // Drawn the way up the window is, the run's turned and linearly sampled pictures come out the
+        // same bytes as on the window.
+        if (!_picture)
+            _picture = std::make_unique<FrameBuffer>(width, height, FrameBuffer::Rows::AsTheWindow);
+        _drawn = _seen;
+        _inPicture = _still;
+        // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
+        const Color4F clear{0, 0, 0, 0};
+        renderer.pushTarget(_picture.get(), &clear);
+        visitRun(parent, run, renderer, world, parentDirty, true);
+        renderer.popTarget();
+        _picture->texture()->setContentFlags(false, true);
+        usable = true;
+    }
+    if (!usable) {
+        missed();
+        visitRun(parent, run, renderer, world, parentDirty, false);
         return;
     }
-    _screen = screen;
-    const int width = int(_screen.width), height = int(_screen.height);
-    if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
-    // Drawn the way up the window is, the run's turned and linearly sampled pictures come out the
-    // same bytes as on the window.
-    if (!_picture) _picture = std::make_unique<FrameBuffer>(width, height, FrameBuffer::Rows::AsTheWindow);
-    // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
-    const Color4F clear{0, 0, 0, 0};
-    renderer.pushTarget(_picture.get(), &clear);
-    visitRun();
-    renderer.popTarget();
-    _picture->texture()->setContentFlags(false, true);
-    _drawn = _seen;
     _misses = 0;
     _flat = true;
     layPicture(renderer);
+    // The passers left out, over it in the run's order (each a child of the parent's own).
+    for (size_t i = 0; i < n; ++i)
+        if (!_inPicture[i]) const_cast<Sprite*>(_seen[i].sprite)->visit(renderer, world, parentDirty);
+}
+
+void StillBackdrop::visitRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
+                             bool parentDirty, bool leavingOut) const {
+    const std::vector<Node*>& children = parent.getChildren();
+    const size_t whole = run.holder ? run.end : run.end + 1;
+    const auto leftOut = [&](const Node* child) {
+        if (!leavingOut) return false;
+        for (size_t i = 0; i < _drawn.size(); ++i)
+            if (_drawn[i].sprite == child) return !_inPicture[i];
+        return false;
+    };
+    for (size_t i = run.begin; i < whole; ++i)
+        if (!leftOut(children[i])) children[i]->visit(renderer, world, parentDirty);
+    if (run.holder && run.holder->isVisible()) {
+        const AffineTransform heldWorld = world.concat(run.holder->getNodeToParentTransform());
+        for (size_t k = 0; k <= run.heldEnd; ++k)
+            run.holder->getChildren()[k]->visit(renderer, heldWorld, parentDirty);
+    }
+}
+
+bool StillBackdrop::isPasser(const Node& parent, const Sprite* sprite) const {
+    if (sprite->getParent() != &parent || !sprite->getChildren().empty()) return false;
+    return std::any_of(_passers.begin(), _passers.end(),
+                       [sprite](const RefPtr<Node>& p) { return p.get() == sprite; });
+}
+
+bool StillBackdrop::passesOver(size_t i, const std::vector<bool>& in, const Size& screen) const {
+    for (size_t j = i + 1; j < _seen.size(); ++j)
+        if (in[j] && meets(_seen[i], _seen[j], screen)) return false;
+    return true;
+}
+
+namespace {
+
+// Two convex quads at least `margin` apart along one of their edges' normals.
+bool apart(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b, float margin) {
+    const auto separates = [&](const std::array<Vec2, 4>& edges) {
+        for (size_t k = 0; k < 4; ++k) {
+            const Vec2 edge = edges[(k + 1) % 4] - edges[k];
+            const float length = edge.length();
+            if (length <= 0) continue;
+            const Vec2 normal(-edge.y / length, edge.x / length);
+            float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+            for (const Vec2& p : a) {
+                const float d = p.dot(normal);
+                minA = std::min(minA, d), maxA = std::max(maxA, d);
+            }
+            for (const Vec2& p : b) {
+                const float d = p.dot(normal);
+                minB = std::min(minB, d), maxB = std::max(maxB, d);
+            }
+            if (maxA + margin < minB || maxB + margin < minA) return true;
+        }
+        return false;
+    };
+    return separates(a) || separates(b);
+}
+
+std::array<Vec2, 4> corners(const AffineTransform& t, const Rect& r) {
+    return {t.apply(Vec2(r.getMinX(), r.getMinY())), t.apply(Vec2(r.getMaxX(), r.getMinY())),
+            t.apply(Vec2(r.getMaxX(), r.getMaxY())), t.apply(Vec2(r.getMinX(), r.getMaxY()))};
+}
+
+}  // namespace
+
+bool StillBackdrop::meets(const Look& mover, const Look& still, const Size& screen) {
+    // Pixels a rasteriser might round either way, and the linear filter's texel round the outline.
+    constexpr float kMargin = 2;
+    const std::array<Vec2, 4> moving = corners(mover.world, Rect(0, 0, mover.size.width, mover.size.height));
+    const Rect& r = still.rect;
+    const std::vector<Rect>& rows = still.texture ? still.texture->getVisibleRows() : std::vector<Rect>{};
+    const AffineTransform& t = still.world;
+    if (rows.empty() || t.b != 0 || t.c != 0 || r.size.width <= 0 || r.size.height <= 0)
+        return !apart(moving, corners(t, Rect(0, 0, still.size.width, still.size.height)), kMargin);
+    // Upright: each band of the outline, a texel wider all round, as Sprite::draw maps texels.
+    const Rect onScreen(-kMargin, -kMargin, screen.width + 2 * kMargin, screen.height + 2 * kMargin);
+    for (const Rect& band : rows) {
+        const float x0 = std::max(r.getMinX(), band.getMinX() - 1),
+                    x1 = std::min(r.getMaxX(), band.getMaxX() + 1);
+        const float y0 = std::max(r.getMinY(), band.getMinY() - 1),
+                    y1 = std::min(r.getMaxY(), band.getMaxY() + 1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const auto localX = [&](float x) {
+            const float f = (x - r.getMinX()) / r.size.width;
+            return (still.flippedX ? 1 - f : f) * still.size.width;
+        };
+        const auto localY = [&](float y) {
+            const float f = (y - r.getMinY()) / r.size.height;
+            return (still.flippedY ? f : 1 - f) * still.size.height;
+        };
+        const Vec2 a = t.apply(Vec2(localX(x0), localY(y0))), b = t.apply(Vec2(localX(x1), localY(y1)));
+        const Rect drawn(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        if (!drawn.intersectsRect(onScreen)) continue;
+        if (!apart(moving, corners(AffineTransform::IDENTITY, drawn), kMargin)) return true;
+    }
+    return false;
 }
 
 void StillBackdrop::layPicture(Renderer& renderer) const {

@@ -17,6 +17,13 @@
 // one value off at a few of their pixels (those laid texel for texel stay exact). A run holding a
 // node that draws more than a sprite (a colour layer, a label, a render texture), or a sprite showing
 // a render target's picture (its content changes unseen), is always drawn as it is.
+//
+// Members named as passers (sprites of the parent's own, holding nothing) may move while the rest
+// stands still: the picture then holds what stands still, and each passer that moves is drawn over
+// it, in the run's order, in the frames where it meets none of the picture's members after it (its
+// quad kept a few pixels clear of their outlines, band by band of rows, on the screen): there the two
+// touch no pixel in common, so either order gives the same bytes. In a frame where it meets one, the
+// run is drawn as it is; once it has stood still it joins the picture.
 #pragma once
 
 #include <memory>
@@ -39,7 +46,8 @@ public:
     /// The run from `first` to `last` in draw order (retained): `first` a child of the node it is set
     /// on, `last` one too or a child of a later child that only places what it holds (a plain node
     /// or layer: the foot's layer, of which the run takes the foot and what is below it).
-    StillBackdrop(Node* first, Node* last);
+    /// `passers` (retained), members that may move over the picture of the rest.
+    StillBackdrop(Node* first, Node* last, const std::vector<Node*>& passers = {});
     ~StillBackdrop();
     StillBackdrop(const StillBackdrop&) = delete;
     StillBackdrop& operator=(const StillBackdrop&) = delete;
@@ -73,6 +81,12 @@ private:
     static bool gather(const Node& node, const AffineTransform& parentWorld, std::vector<Look>& looks);
     /// The run's looks make an opaque picture of the screen.
     static bool makesOpaquePicture(const std::vector<Look>& looks, const Size& screen);
+    /// Whether `mover`'s quad comes within a few pixels of `still`'s outline on the screen.
+    static bool meets(const Look& mover, const Look& still, const Size& screen);
+    /// Whether the look at `i` of `_seen` meets none of the looks after it that `in` holds.
+    bool passesOver(size_t i, const std::vector<bool>& in, const Size& screen) const;
+    /// A passer of this backdrop the parent draws itself, holding nothing.
+    bool isPasser(const Node& parent, const Sprite* sprite) const;
     // Where the run lies among the parent's children: `begin` to `end`, and when `last` is held by
     // the child at `end` (a node that only places what it holds), that child's children up to `heldEnd`.
     struct Run {
@@ -83,18 +97,25 @@ private:
     bool findRun(const Node& parent, Run& run) const;
     void drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                  bool parentDirty);
+    /// The run's members as they are, but for the passers `_inPicture` leaves out when `leavingOut`.
+    void visitRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
+                  bool parentDirty, bool leavingOut) const;
     void layPicture(Renderer& renderer) const;
     /// A frame the picture could not be used in.
     void missed();
 
     RefPtr<Node> _first;
     RefPtr<Node> _last;
+    std::vector<RefPtr<Node>> _passers;
     std::unique_ptr<FrameBuffer> _picture;
-    std::vector<Look> _drawn;  // the look the picture holds
-    std::vector<Look> _seen;   // the look of the last frame
+    std::vector<Look> _drawn;      // the run's look when the picture was drawn
+    std::vector<bool> _inPicture;  // which of those the picture holds (the others passed over it)
+    std::vector<Look> _seen;       // the look of the last frame
     std::vector<Look> _now;
-    int _stillFrames = 0;  // frames in a row the look stayed as it was
-    int _misses = 0;       // frames in a row the picture was held but could not be used
+    std::vector<int> _stillFor;  // frames in a row each member's look stayed as it was
+    std::vector<bool> _still;    // the members that have stood still long enough to be drawn in
+    std::vector<Look> _picked;
+    int _misses = 0;  // frames in a row the picture was held but could not be used
     bool _flat = false;
     Size _screen;
 };

@@ -81,11 +81,14 @@ bool MainScreen::init() {
     btn_panel->runAction(Sequence::create(DelayTime::create(2.8f),
                                           EaseBounceOut::create(MoveBy::create(1, Vec2(0, 500 * H / 1024)))));
 
-    // What settles comes first, so that once the name has settled the background, the name, the leg
-    // and the button panel can be one picture (game_name_anim), with what keeps moving drawn over it.
-    // The rocking character never reaches the leg or the panel, nor the pulsing play button the
-    // panel's buttons, so they are the same pixels in this order as in any other.
+    // What settles comes first, so that the background, the name, the leg and the button panel can be
+    // one picture, with what keeps moving drawn over it. The rocking character never reaches the leg
+    // or the panel, nor the pulsing play button the panel's buttons, so they are the same pixels in
+    // this order as in any other. While the leg rises, the name swings and the panel bounces in, each
+    // is drawn over the picture of the others wherever it meets nothing drawn after it (the name dips
+    // onto the toes once, and there the four are drawn as they are).
     for (Sprite* sprite : {bg, game_name, leg, btn_panel, character, play_btn}) addChild(sprite, 0);
+    setStillBackdrop(bg, btn_panel, {game_name, leg, btn_panel});
 
     scheduleOnce(&MainScreen::play_btn_anim, 2.f);
     create_SettingPanel();
@@ -97,8 +100,7 @@ void MainScreen::game_name_anim() {
     // Swings in and settles, one degree off level.
     game_name->runAction(Sequence::create(MoveTo::create(0.3f, Vec2(650 * sx, 860 * sy)),
                                           RotateBy::create(0.5f, -70), RotateBy::create(0.6f, 22),
-                                          RotateBy::create(0.7f, -10), RotateBy::create(0.8f, 9),
-                                          CallFunc::create([this] { setStillBackdrop(bg, btn_panel); })));
+                                          RotateBy::create(0.7f, -10), RotateBy::create(0.8f, 9)));
 }
 
 void MainScreen::play_btn_anim(float) {

@@ -788,6 +788,82 @@ TEST_F(RenderTest, TurnedAndScaledPicturesComeOutOfAStillBackdropByteForByte) {
     }
 }
 
+// A picture like the main screen's leg: opaque but for a clear corner at its top right.
+std::vector<uint8_t> cornerClearPicture(int w, int h) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool clear = y < h / 2 && x >= w * 3 / 10;
+            rgba.insert(rgba.end(), {uint8_t(clear ? 0 : 200 - x / 2), uint8_t(clear ? 0 : y), 0,
+                                     uint8_t(clear ? 0 : 255)});
+        }
+    return rgba;
+}
+
+TEST_F(RenderTest, PassersMoveOverAStillBackdropWhereTheyMeetNothingDrawnAfterThem) {
+    // Two copies of one run, shown in turn: one with a backdrop the title and the panel may pass over,
+    // one drawn as it is. The title comes before the leg in the run, the panel last.
+    Texture2D* background = cachedPicture(opaquePicture(768, 1024), 768, 1024, "passers background");
+    Texture2D* legPicture = cachedPicture(cornerClearPicture(200, 200), 200, 200, "passers leg");
+    Texture2D* soft = cachedPicture(softPicture(180, 96), 180, 96, "soft picture");
+    struct Copy {
+        Node* parent;
+        Sprite *title, *leg, *panel;
+    };
+    std::vector<Copy> copies;
+    for (int k = 0; k < 2; ++k) {
+        Copy c{Node::create(), Sprite::createWithTexture(soft), Sprite::createWithTexture(legPicture),
+               Sprite::createWithTexture(soft)};
+        Sprite* bg = Sprite::createWithTexture(background);
+        bg->setPosition(384, 512);
+        c.title->setAnchorPoint(Vec2(0.85f, 1.0f));
+        c.title->setScale(0.5f);
+        c.leg->setPosition(400, 300);  // x 300 to 500, y 200 to 400; clear above y 300 right of x 360
+        for (Sprite* s : {bg, c.title, c.leg, c.panel}) c.parent->addChild(s);
+        if (k == 0) c.parent->setStillBackdrop(bg, c.panel, {c.title, c.leg, c.panel});
+        Director::getInstance()->getRunningScene()->addChild(c.parent);
+        copies.push_back(c);
+    }
+    const auto shown = [&](size_t k) {
+        for (size_t i = 0; i < copies.size(); ++i) copies[i].parent->setVisible(i == k);
+        return drawnScreen();
+    };
+    StillBackdrop& backdrop = *copies[0].parent->getStillBackdrop();
+    const struct {
+        const char* name;
+        Vec2 title;
+        float rotation;
+        bool flat;
+    } cases[] = {
+        {"the title far from the leg", {600, 900}, 50, true},
+        {"the title over the leg's clear corner, inside its rectangle", {470, 396}, -4, true},
+        {"the title onto the leg's pixels", {420, 330}, -20, false},
+        {"the title a pixel from the leg's pixels", {437.5f, 358}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both move every frame; the panel, last in the run, over the leg.
+        for (int frame = 0; frame < 6; ++frame) {
+            for (const Copy& copy : copies) {
+                copy.title->setPosition(c.title + Vec2(0.37f, -0.21f) * float(frame % 3));
+                copy.title->setRotation(c.rotation + 0.7f * float(frame % 3));
+                copy.panel->setPosition(Vec2(330.5f, 250.25f) + Vec2(3.1f, 1.3f) * float(frame));
+            }
+            const std::vector<uint8_t> withBackdrop = shown(0), asItIs = shown(1);
+            EXPECT_EQ(withBackdrop, asItIs) << "frame " << frame;
+        }
+        EXPECT_EQ(backdrop.isFlat(), c.flat);
+    }
+    // Standing still, the two join the picture: the screen is one copy.
+    for (int frame = 0; frame < 4; ++frame) shown(0);
+    renderer().resetStats();
+    const std::vector<uint8_t> settled = shown(0);
+    EXPECT_TRUE(backdrop.isFlat());
+    EXPECT_EQ(renderer().stats().drawCalls, 1u);
+    EXPECT_EQ(settled, shown(1));
+    for (const Copy& copy : copies) copy.parent->removeFromParent();
+}
+
 TEST_F(RenderTest, WhatAFullOpaqueQuadCoversIsNeverDrawn) {
     RefPtr<Texture2D> red(solidTexture({255, 0, 0, 255})), blue(solidTexture({0, 0, 255, 255})),
         green(solidTexture({0, 128, 0, 128}));
