@@ -20,7 +20,7 @@ constexpr bool kAllChannels[4] = {true, true, true, true};
 
 // How far back a draw looks for one of its state to join, in draws of other states.
 constexpr size_t kLookBack = 32;
-// Quad boxes compared for one pair of draws before they are taken to touch.
+// Pairs of quad boxes one draw compares, over all it looks back at, before it is taken to touch.
 constexpr size_t kQuadPairs = 4096;
 // A pixel box's margin beyond a quad's corners, for the driver's rounding of positions (it snaps
 // them to 1/256 of a pixel or finer).
@@ -431,7 +431,7 @@ void RenderQueue::joinDraws() {
             return _commandBoxes[k] = _groupBoxes[k] = all;
         };
         _lastJoined[i] = uint32_t(i);
-        size_t into = kNoCommand;
+        size_t into = kNoCommand, pairs = 0;
         for (size_t h = _heads.size(); !c.clearing && h-- > 0 && _heads.size() - h <= kLookBack;) {
             const Command& d = _commands[_heads[h]];
             if (!d.clearing && d.texture == c.texture && d.shader == c.shader && d.blending == c.blending &&
@@ -441,7 +441,7 @@ void RenderQueue::joinDraws() {
             }
             box(i);
             box(_heads[h]);
-            if (touchesGroup(i, _heads[h])) break;
+            if (touchesGroup(i, _heads[h], pairs)) break;
         }
         if (into == kNoCommand) {
             _heads.push_back(uint32_t(i));
@@ -466,12 +466,12 @@ void RenderQueue::joinDraws() {
 }
 
 // Whether a draw's pixels may meet those of a group of draws queued before it: their boxes, then the
-// boxes of the group's draws, then those of their quads (past a bound, taken to meet).
-bool RenderQueue::touchesGroup(size_t command, size_t head) const {
+// boxes of the group's draws, then those of their quads (past a bound on the pairs compared, counted
+// in `pairs`, taken to meet).
+bool RenderQueue::touchesGroup(size_t command, size_t head, size_t& pairs) const {
     const PixelBox& box = _commandBoxes[command];
     if (!box.meets(_groupBoxes[head])) return false;
     const Command& c = _commands[command];
-    size_t pairs = 0;
     for (size_t m = head; m != kNoCommand; m = _nextJoined[m]) {
         if (!box.meets(_commandBoxes[m])) continue;
         const Command& d = _commands[m];

@@ -155,7 +155,7 @@ private:
     static void widenVisible(const Target& t, float minX, float minY, float maxX, float maxY);
     static void clearVisible(Texture2D* texture, int width, int height, const Color4F& c);
     static void releaseCommand(Command& c);
-    bool touchesGroup(size_t command, size_t head) const;
+    bool touchesGroup(size_t command, size_t head, size_t& pairs) const;
     void gatherJoined();
 
     std::vector<Quad> _quads;

@@ -599,6 +599,12 @@ TEST_F(RenderQueueTest, ADrawJoinsTheLastOfItsStateWhenItTouchesNothingQueuedBet
             queue.clear(Color4F{0, 0, 0, 1});
         },
     };
+    // n one-pixel columns of a picture, every other pixel from x = `from`.
+    const auto columns = [&](Texture2D* t, int n, float from) {
+        return [=](RenderQueue& queue) {
+            for (int k = 0; k < n; ++k) picture(t, rect(from + 2.f * float(k), 10, 1, 10))(queue);
+        };
+    };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -632,6 +638,10 @@ TEST_F(RenderQueueTest, ADrawJoinsTheLastOfItsStateWhenItTouchesNothingQueuedBet
                                           plain(rect(50, 50, 100, 100, opaque))}, 2},
         {"past a plain quad cut round it", {plain(rect(0, 0, 20, 20, opaque)), plain(rect(20, 20, 120, 120, translucent)),
                                             plain(rect(30, 30, 80, 80, opaque))}, 2},
+        {"between columns of what lies between, each quad compared",
+         {picture(a.texture, rect(0, 0, 5, 5)), columns(b.texture, 60, 1), columns(a.texture, 60, 0)}, 2},
+        {"past more quads than it compares, taken to touch",
+         {picture(a.texture, rect(0, 0, 5, 5)), columns(b.texture, 70, 1), columns(a.texture, 70, 0)}, 3},
         {"not past a picture it would not cut", {plain(rect(0, 0, 20, 20, opaque)), picture(b.texture, rect(20, 20, 120, 120)),
                                                  plain(rect(30, 30, 80, 80, opaque))}, 3},
     };
