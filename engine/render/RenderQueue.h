@@ -1,14 +1,13 @@
 // The frame's drawing as a list of commands, without GL.
 //
 // Nodes queue quads during the visit, in visit order. Consecutive quads that share texture, blend
-// function, shader, sampling and colour mask extend one draw command; once the frame is queued, a draw
-// joins the last earlier draw of its state when it touches no pixel of what lies between (joinDraws).
-// Quads wholly outside the target
-// they land in are dropped at queue time (parked sprites cost next to nothing), fully transparent ones
-// too; what an opaque quad queued later hides is dropped or cut round it. Render-target switches,
-// clears and colour-mask changes are commands in the same list, so they take effect in order. The GL
-// executor (gl/GLExecutor) walks the list; nothing here talks to GL, so the queue is tested without a
-// context.
+// function, shader, sampling and colour mask extend one draw command; once the frame is queued, a
+// draw joins the last earlier draw of its state when it touches no pixel of what lies between
+// (joinDraws). Quads wholly outside the target they land in are dropped at queue time (parked
+// sprites cost next to nothing), fully transparent ones too; what an opaque quad queued later hides
+// is dropped or cut round it. Render-target switches, clears and colour-mask changes are commands
+// in the same list, so they take effect in order. The GL executor (gl/GLExecutor) walks the list;
+// nothing here talks to GL, so the queue is tested without a context.
 #pragma once
 
 #include <cstdint>
