@@ -404,6 +404,15 @@ double Bench::frame() {
     return msSince(t);
 }
 
+void Row::addFrame(double frameMs, double threadMs, unsigned draws, double coveredPixels) {
+    ms.push_back(frameMs);
+    gameMs.push_back(threadMs);
+    drawCalls += draws;
+    covered += coveredPixels;
+    frameDraws.push_back(draws);
+    frameCovered.push_back(coveredPixels / kScreenPixels);
+}
+
 void Bench::frameInParts(Row& row, const std::function<void()>& input) {
     Director* director = Director::getInstance();
     Renderer& renderer = *director->getRenderer();
@@ -430,10 +439,8 @@ void Bench::frameInParts(Row& row, const std::function<void()>& input) {
     if (director->getNextScene() || director->isPaused()) {
         _host.step(1);
         glFinish();
-        row.ms.push_back(msSince(start));
-        row.gameMs.push_back(threadMs() - startCpu);
-        row.drawCalls += renderer.stats().drawCalls;
-        row.covered += renderer.stats().coveredPixels;
+        row.addFrame(msSince(start), threadMs() - startCpu, renderer.stats().drawCalls,
+                     renderer.stats().coveredPixels);
         return;
     }
     constexpr float kStep = 1.f / 60.f;  // the headless host's step
@@ -450,10 +457,8 @@ void Bench::frameInParts(Row& row, const std::function<void()>& input) {
     AudioEngine::getInstance().update();
     AutoreleasePool::getInstance().clear();
     lap(true);
-    row.ms.push_back(msSince(start));
-    row.gameMs.push_back(threadMs() - startCpu);
-    row.drawCalls += renderer.stats().drawCalls;
-    row.covered += renderer.stats().coveredPixels;
+    row.addFrame(msSince(start), threadMs() - startCpu, renderer.stats().drawCalls,
+                 renderer.stats().coveredPixels);
     // The same frame once more at once: what its drawing costs the second time.
     director->renderFrame();
     director->getOpenGLView()->swapBuffers();
@@ -507,14 +512,8 @@ Row& Bench::measure(const std::string& name, const std::function<void(int)>& inp
         ++step;
         _host.step(1);
         glFinish();
-        row.ms.push_back(msSince(t));
-        row.gameMs.push_back(threadMs() - cpu);
-        const unsigned draws = renderer->stats().drawCalls + drawn.drawCalls;
-        const double covered = double(renderer->stats().coveredPixels + drawn.coveredPixels);
-        row.drawCalls += draws;
-        row.covered += covered;
-        row.frameDraws.push_back(draws);
-        row.frameCovered.push_back(covered / kScreenPixels);
+        row.addFrame(msSince(t), threadMs() - cpu, renderer->stats().drawCalls + drawn.drawCalls,
+                     double(renderer->stats().coveredPixels + drawn.coveredPixels));
         row.layerMs.push_back(layerNow());
         row.coldLayerMs.push_back(coldLayerNow());
         if (_extras.midway && i == n / 2) {

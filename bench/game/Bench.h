@@ -80,6 +80,9 @@ struct Row {
     // With --parts, per frame, each part of the timed frame's time (FrameParts::kNames) and the game's
     // thread's processor time in it.
     std::vector<std::vector<double>> partMs, partCpuMs;
+
+    /// One timed frame: its time, the game's thread's share, its draw calls and covered pixels.
+    void addFrame(double frameMs, double threadMs, unsigned draws, double coveredPixels);
 };
 
 /// The parts a frame of the host is made of, in order, as `--parts` times them.

@@ -257,7 +257,9 @@ bool StillBackdrop::meets(const Look& mover, const Look& still, const Size& scre
     constexpr float kMargin = 2;
     const std::array<Vec2, 4> moving = corners(mover.world, Rect(0, 0, mover.size.width, mover.size.height));
     const Rect& r = still.rect;
-    const std::vector<Rect>& rows = still.texture ? still.texture->getVisibleRows() : std::vector<Rect>{};
+    // An empty vector built in the conditional would copy the rows on every call, in the frame loop.
+    static const std::vector<Rect> kNoRows;
+    const std::vector<Rect>& rows = still.texture ? still.texture->getVisibleRows() : kNoRows;
     const AffineTransform& t = still.world;
     if (rows.empty() || t.b != 0 || t.c != 0 || r.size.width <= 0 || r.size.height <= 0)
         return !apart(moving, corners(t, Rect(0, 0, still.size.width, still.size.height)), kMargin);
