@@ -114,65 +114,15 @@ void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransfor
 
 void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                             bool parentDirty) {
-    const std::vector<Node*>& children = parent.getChildren();
-    const size_t whole = run.holder ? run.end : run.end + 1;  // the children drawn whole
-    const bool held = run.holder && run.holder->isVisible();
-    const AffineTransform heldWorld = held ? world.concat(run.holder->getNodeToParentTransform()) : world;
-    _now.clear();
-    bool followed = true;
-    for (size_t i = run.begin; i < whole && followed; ++i) followed = gather(*children[i], world, _now);
-    if (held)
-        for (size_t k = 0; k <= run.heldEnd && followed; ++k)
-            followed = gather(*run.holder->getChildren()[k], heldWorld, _now);
+    const bool followed = lookAtRun(parent, run, world);
     Size screen;
     const bool inPixels = laid_texels::screenInPixels(screen);
-    const size_t n = _now.size();
-    const auto sameMembers = [n, this](const std::vector<Look>& looks) {
-        if (looks.size() != n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (looks[i].sprite != _now[i].sprite) return false;
-        return true;
-    };
-    const bool sameAsSeen = followed && sameMembers(_seen);
-    _stillFor.resize(n, 0);
-    for (size_t i = 0; i < n; ++i) _stillFor[i] = sameAsSeen && _now[i] == _seen[i] ? _stillFor[i] + 1 : 0;
-    const bool pictureMembers = followed && _picture && sameMembers(_drawn);
-    _seen.swap(_now);
-
-    // The picture held: what it holds looks as it did, and every member it leaves out passes over the
-    // ones after it. (The window resized since: it no longer matches the screen's pixels.)
-    bool usable = pictureMembers && inPixels && screen == _screen;
-    for (size_t i = 0; usable && i < n; ++i)
-        usable = _inPicture[i] ? _seen[i] == _drawn[i]
-                               : isPasser(parent, _seen[i].sprite) && passesOver(i, _inPicture, screen);
-    // A picture of what has stood still, drawn when there is none to use or when more stands still
-    // than the picture holds.
-    _still.assign(n, false);
-    bool grows = false, drawable = followed && inPixels;
-    _picked.clear();
-    for (size_t i = 0; i < n && drawable; ++i) {
-        _still[i] = _stillFor[i] >= kStillFramesBeforeDrawing;
-        drawable = _still[i] || isPasser(parent, _seen[i].sprite);
-        if (_still[i]) _picked.push_back(_seen[i]);
-        grows = grows || (_still[i] && !(pictureMembers && _inPicture[i]));
-    }
-    for (size_t i = 0; i < n && drawable; ++i) drawable = _still[i] || passesOver(i, _still, screen);
-    if (drawable && (!usable || grows) && makesOpaquePicture(_picked, screen)) {
-        _screen = screen;
-        const int width = int(_screen.width), height = int(_screen.height);
-        if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
-        // Drawn the way up the window is, the run's turned and linearly sampled pictures come out the
-        // same bytes as on the window.
-        if (!_picture)
-            _picture = std::make_unique<FrameBuffer>(width, height, FrameBuffer::Rows::AsTheWindow);
-        _drawn = _seen;
-        _inPicture = _still;
-        // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
-        const Color4F clear{0, 0, 0, 0};
-        renderer.pushTarget(_picture.get(), &clear);
-        visitRun(parent, run, renderer, world, parentDirty, true);
-        renderer.popTarget();
-        _picture->texture()->setContentFlags(false, true);
+    const bool pictureMembers = followed && _picture && sameMembers(_seen, _drawn);
+    // The picture held, of the same members and the same screen (the window resized since it was drawn
+    // no longer matches the screen's pixels), or a new one.
+    bool usable = pictureMembers && inPixels && screen == _screen && pictureShowsFrame(parent, screen);
+    if (followed && inPixels && worthDrawingAnew(parent, screen, pictureMembers, usable)) {
+        drawPicture(parent, run, renderer, world, parentDirty, screen);
         usable = true;
     }
     if (!usable) {
@@ -184,8 +134,76 @@ void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, co
     _flat = true;
     layPicture(renderer);
     // The passers left out, over it in the run's order (each a child of the parent's own).
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < _seen.size(); ++i)
         if (!_inPicture[i]) const_cast<Sprite*>(_seen[i].sprite)->visit(renderer, world, parentDirty);
+}
+
+bool StillBackdrop::lookAtRun(const Node& parent, const Run& run, const AffineTransform& world) {
+    const std::vector<Node*>& children = parent.getChildren();
+    const size_t whole = run.holder ? run.end : run.end + 1;  // the children drawn whole
+    _now.clear();
+    bool followed = true;
+    for (size_t i = run.begin; i < whole && followed; ++i) followed = gather(*children[i], world, _now);
+    if (run.holder && run.holder->isVisible()) {
+        const AffineTransform heldWorld = world.concat(run.holder->getNodeToParentTransform());
+        for (size_t k = 0; k <= run.heldEnd && followed; ++k)
+            followed = gather(*run.holder->getChildren()[k], heldWorld, _now);
+    }
+    const size_t n = _now.size();
+    const bool sameAsSeen = followed && sameMembers(_now, _seen);
+    _stillFor.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) _stillFor[i] = sameAsSeen && _now[i] == _seen[i] ? _stillFor[i] + 1 : 0;
+    _seen.swap(_now);
+    return followed;
+}
+
+bool StillBackdrop::sameMembers(const std::vector<Look>& a, const std::vector<Look>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].sprite != b[i].sprite) return false;
+    return true;
+}
+
+bool StillBackdrop::pictureShowsFrame(const Node& parent, const Size& screen) const {
+    bool shows = true;
+    for (size_t i = 0; shows && i < _seen.size(); ++i)
+        shows = _inPicture[i] ? _seen[i] == _drawn[i]
+                              : isPasser(parent, _seen[i].sprite) && passesOver(i, _inPicture, screen);
+    return shows;
+}
+
+bool StillBackdrop::worthDrawingAnew(const Node& parent, const Size& screen, bool pictureMembers,
+                                     bool pictureUsable) {
+    const size_t n = _seen.size();
+    _still.assign(n, false);
+    bool grows = false, drawable = true;
+    _picked.clear();
+    for (size_t i = 0; i < n && drawable; ++i) {
+        _still[i] = _stillFor[i] >= kStillFramesBeforeDrawing;
+        drawable = _still[i] || isPasser(parent, _seen[i].sprite);
+        if (_still[i]) _picked.push_back(_seen[i]);
+        grows = grows || (_still[i] && !(pictureMembers && _inPicture[i]));
+    }
+    for (size_t i = 0; i < n && drawable; ++i) drawable = _still[i] || passesOver(i, _still, screen);
+    return drawable && (!pictureUsable || grows) && makesOpaquePicture(_picked, screen);
+}
+
+void StillBackdrop::drawPicture(Node& parent, const Run& run, Renderer& renderer,
+                                const AffineTransform& world, bool parentDirty, const Size& screen) {
+    _screen = screen;
+    const int width = int(_screen.width), height = int(_screen.height);
+    if (_picture && (_picture->width() != width || _picture->height() != height)) drop();
+    // Drawn the way up the window is, the run's turned and linearly sampled pictures come out the
+    // same bytes as on the window.
+    if (!_picture) _picture = std::make_unique<FrameBuffer>(width, height, FrameBuffer::Rows::AsTheWindow);
+    _drawn = _seen;
+    _inPicture = _still;
+    // Drawn in the frame's own order, into the picture first, so the quad laid next reads it.
+    const Color4F clear{0, 0, 0, 0};
+    renderer.pushTarget(_picture.get(), &clear);
+    visitRun(parent, run, renderer, world, parentDirty, true);
+    renderer.popTarget();
+    _picture->texture()->setContentFlags(false, true);
 }
 
 void StillBackdrop::visitRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,

@@ -97,6 +97,22 @@ private:
     bool findRun(const Node& parent, Run& run) const;
     void drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                  bool parentDirty);
+    /// Gathers the run's looks of this frame into `_seen` and counts the frames each member has stood
+    /// still; false for a run holding a node whose drawing they would not describe.
+    bool lookAtRun(const Node& parent, const Run& run, const AffineTransform& world);
+    /// The same sprites in the same order.
+    static bool sameMembers(const std::vector<Look>& a, const std::vector<Look>& b);
+    /// The picture held (of the members seen) shows this frame: what it holds looks as it did, and
+    /// every member it leaves out passes over the ones after it.
+    bool pictureShowsFrame(const Node& parent, const Size& screen) const;
+    /// Whether to draw a picture of what has stood still (picked into `_still`): every other member a
+    /// passer that passes over the still ones after it, there being no picture to use or more standing
+    /// still than the picture holds, and what stands still making an opaque picture of the screen.
+    bool worthDrawingAnew(const Node& parent, const Size& screen, bool pictureMembers, bool pictureUsable);
+    /// Draws what has stood still into the picture (made or remade for the screen), the passers
+    /// that move left out.
+    void drawPicture(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
+                     bool parentDirty, const Size& screen);
     /// The run's members as they are, but for the passers `_inPicture` leaves out when `leavingOut`.
     void visitRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
                   bool parentDirty, bool leavingOut) const;
