@@ -30,9 +30,9 @@ Texture2D* tintedCopy(const std::string& file, const Color3B& colour) {
     target->beginWithClear(0, 0, 0, 0);
     sprite->visit();
     target->end();
-    RefPtr<Image> image(target->newImage(true));
+    Image* image = target->newImage(true);
+    Texture2D* copy = cache.addImage(image, key);
     image->release();
-    Texture2D* copy = cache.addImage(image.get(), key);
     return copy ? copy : picture;
 }
 
