@@ -385,13 +385,13 @@ void RenderQueue::reset() {
 void RenderQueue::joinDraws() {
     if (!_joining || _joinedUpTo == _commands.size()) return;
     const size_t n = _commands.size();
-    _quadBoxes.resize(_quads.size());
-    _commandBoxes.resize(n);
-    _groupBoxes.resize(n);
-    _boxed.assign(n, 0);
-    _nextJoined.assign(n, kNoCommand);
-    _lastJoined.resize(n);
-    _heads.clear();
+    _join.quadBoxes.resize(_quads.size());
+    _join.commandBoxes.resize(n);
+    _join.groupBoxes.resize(n);
+    _join.boxed.assign(n, 0);
+    _join.nextJoined.assign(n, kNoCommand);
+    _join.lastJoined.resize(n);
+    _join.heads.clear();
     // Targets are one point a pixel; the screen is scaled to the window. The queue may begin inside a
     // target entered in an earlier frame.
     const Target screen = screenTarget();
@@ -407,18 +407,18 @@ void RenderQueue::joinDraws() {
             // Nothing moves past a target switch, a clear or a mask change.
             if (c.kind == Kind::PushTarget) ++depth;
             if (c.kind == Kind::PopTarget) --depth;
-            if (c.kind != Kind::Dropped && c.kind != Kind::Joined) _heads.clear();
+            if (c.kind != Kind::Dropped && c.kind != Kind::Joined) _join.heads.clear();
             continue;
         }
         // Boxes are made when first needed: a draw with no earlier draw to join needs none.
         const float sx = depth > 0 ? 1.f : screenX, sy = depth > 0 ? 1.f : screenY;
         const auto box = [&](size_t k) -> const PixelBox& {
-            if (_boxed[k]) return _commandBoxes[k];
+            if (_join.boxed[k]) return _join.commandBoxes[k];
             PixelBox all = kNoPixels;
             const Command& d = _commands[k];
             for (uint32_t j = d.first; j < d.first + d.count; ++j) {
                 const auto [minX, minY, maxX, maxY] = bounds(_quads[j]);
-                PixelBox& q = _quadBoxes[j];
+                PixelBox& q = _join.quadBoxes[j];
                 // The pixels whose centres lie in the quad's box (or within the margin of it).
                 q = {std::ceil(minX * sx - 0.5f - kBoxMargin), std::ceil(minY * sy - 0.5f - kBoxMargin),
                      std::floor(maxX * sx - 0.5f + kBoxMargin) + 1,
@@ -427,31 +427,31 @@ void RenderQueue::joinDraws() {
                 all = {std::min(all.x0, q.x0), std::min(all.y0, q.y0), std::max(all.x1, q.x1),
                        std::max(all.y1, q.y1)};
             }
-            _boxed[k] = 1;
-            return _commandBoxes[k] = _groupBoxes[k] = all;
+            _join.boxed[k] = 1;
+            return _join.commandBoxes[k] = _join.groupBoxes[k] = all;
         };
-        _lastJoined[i] = uint32_t(i);
+        _join.lastJoined[i] = uint32_t(i);
         size_t into = kNoCommand, pairs = 0;
-        for (size_t h = _heads.size(); !c.clearing && h-- > 0 && _heads.size() - h <= kLookBack;) {
-            const Command& d = _commands[_heads[h]];
+        for (size_t h = _join.heads.size(); !c.clearing && h-- > 0 && _join.heads.size() - h <= kLookBack;) {
+            const Command& d = _commands[_join.heads[h]];
             if (!d.clearing && d.texture == c.texture && d.shader == c.shader && d.blending == c.blending &&
                 (!c.blending || d.blend == c.blend) && d.nearest == c.nearest && d.tinted == c.tinted) {
-                into = _heads[h];
+                into = _join.heads[h];
                 break;
             }
             box(i);
-            box(_heads[h]);
-            if (touchesGroup(i, _heads[h], pairs)) break;
+            box(_join.heads[h]);
+            if (touchesGroup(i, _join.heads[h], pairs)) break;
         }
         if (into == kNoCommand) {
-            _heads.push_back(uint32_t(i));
+            _join.heads.push_back(uint32_t(i));
             continue;
         }
         const PixelBox& joining = box(i);
         box(into);
-        _nextJoined[_lastJoined[into]] = uint32_t(i);
-        _lastJoined[into] = uint32_t(i);
-        PixelBox& group = _groupBoxes[into];
+        _join.nextJoined[_join.lastJoined[into]] = uint32_t(i);
+        _join.lastJoined[into] = uint32_t(i);
+        PixelBox& group = _join.groupBoxes[into];
         group = {std::min(group.x0, joining.x0), std::min(group.y0, joining.y0),
                  std::max(group.x1, joining.x1), std::max(group.y1, joining.y1)};
         Command& head = _commands[into];
@@ -469,16 +469,16 @@ void RenderQueue::joinDraws() {
 // boxes of the group's draws, then those of their quads (past a bound on the pairs compared, counted
 // in `pairs`, taken to meet).
 bool RenderQueue::touchesGroup(size_t command, size_t head, size_t& pairs) const {
-    const PixelBox& box = _commandBoxes[command];
-    if (!box.meets(_groupBoxes[head])) return false;
+    const PixelBox& box = _join.commandBoxes[command];
+    if (!box.meets(_join.groupBoxes[head])) return false;
     const Command& c = _commands[command];
-    for (size_t m = head; m != kNoCommand; m = _nextJoined[m]) {
-        if (!box.meets(_commandBoxes[m])) continue;
+    for (size_t m = head; m != kNoCommand; m = _join.nextJoined[m]) {
+        if (!box.meets(_join.commandBoxes[m])) continue;
         const Command& d = _commands[m];
         for (uint32_t a = d.first; a < d.first + d.count; ++a) {
-            if (!_quadBoxes[a].meets(box)) continue;
+            if (!_join.quadBoxes[a].meets(box)) continue;
             for (uint32_t b = c.first; b < c.first + c.count; ++b)
-                if (++pairs > kQuadPairs || _quadBoxes[a].meets(_quadBoxes[b])) return true;
+                if (++pairs > kQuadPairs || _join.quadBoxes[a].meets(_join.quadBoxes[b])) return true;
         }
     }
     return false;
@@ -486,21 +486,21 @@ bool RenderQueue::touchesGroup(size_t command, size_t head, size_t& pairs) const
 
 // Lays each group's quads out in a row, the earlier draw's first, in the order of the draws.
 void RenderQueue::gatherJoined() {
-    _joinedQuads.clear();
+    _join.joinedQuads.clear();
     for (size_t i = 0; i < _commands.size(); ++i) {
         Command& c = _commands[i];
         if (c.kind != Kind::Draw) continue;
-        const auto first = uint32_t(_joinedQuads.size());
-        for (size_t m = i; m != kNoCommand; m = _nextJoined[m]) {
+        const auto first = uint32_t(_join.joinedQuads.size());
+        for (size_t m = i; m != kNoCommand; m = _join.nextJoined[m]) {
             Command& part = _commands[m];
-            _joinedQuads.insert(_joinedQuads.end(), _quads.begin() + part.first,
-                                _quads.begin() + part.first + part.count);
+            _join.joinedQuads.insert(_join.joinedQuads.end(), _quads.begin() + part.first,
+                                     _quads.begin() + part.first + part.count);
             if (m != i) part.first = part.count = 0;
         }
         c.first = first;
-        c.count = uint32_t(_joinedQuads.size()) - first;
+        c.count = uint32_t(_join.joinedQuads.size()) - first;
     }
-    _quads.swap(_joinedQuads);
+    _quads.swap(_join.joinedQuads);
 }
 
 void RenderQueue::add(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,

@@ -166,17 +166,23 @@ private:
     int _pixelWidth = 0, _pixelHeight = 0;
     RenderStats _stats;
 
-    // joinDraws' working state, kept for its capacity: each quad's box in whole target pixels, each
-    // command's (the union of its quads'), each group's (a draw and those that joined it), the next
-    // command of a group, and which commands have their boxes yet.
+    // Whole target pixels, from x0, y0 up to but not including x1, y1.
     struct PixelBox {
         float x0, y0, x1, y1;
         bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     };
-    std::vector<PixelBox> _quadBoxes, _commandBoxes, _groupBoxes;
-    std::vector<uint32_t> _nextJoined, _lastJoined, _heads;
-    std::vector<uint8_t> _boxed;
-    std::vector<Quad> _joinedQuads;
+    // joinDraws' working storage, kept from frame to frame for its capacity, so that joining a frame
+    // no larger than those before it allocates nothing.
+    struct JoinStorage {
+        // Each quad's box in whole target pixels, each command's (the union of its quads'), each
+        // group's (a draw and those that joined it).
+        std::vector<PixelBox> quadBoxes, commandBoxes, groupBoxes;
+        // The next command of a group and the last, and the draws a later one may join.
+        std::vector<uint32_t> nextJoined, lastJoined, heads;
+        std::vector<uint8_t> boxed;     // which commands have their boxes yet
+        std::vector<Quad> joinedQuads;  // the quads laid out again, group by group
+    };
+    JoinStorage _join;
     size_t _joinedUpTo = 0;
     bool _joining = true;
 };
