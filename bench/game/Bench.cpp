@@ -131,18 +131,24 @@ bool queueFrame() {
     return true;
 }
 
+// The textures of no file the queued frame draws from (render targets and atlas pages), in the order
+// it first draws from them.
+std::vector<const Texture2D*> pagesOf(const RenderQueue& queue) {
+    std::vector<const Texture2D*> pages;
+    for (const RenderQueue::Command& d : queue.commands())
+        if (d.kind == RenderQueue::Kind::Draw && d.texture && d.texture->getPath().empty() &&
+            std::find(pages.begin(), pages.end(), d.texture) == pages.end())
+            pages.push_back(d.texture);
+    return pages;
+}
+
 // What a draw command draws from: the picture's file, or what kind of texture it is (a page or a
-// target numbered in the order the frame first draws from it, so draws from one can be told apart).
-std::string pictureOf(const RenderQueue::Command& c, const RenderQueue& queue) {
+// target numbered by its place in `pages`, so draws from one can be told apart).
+std::string pictureOf(const RenderQueue::Command& c, const std::vector<const Texture2D*>& pages) {
     if (c.clearing) return "(the clear, round what opaque pictures hide)";
     if (c.texture && !c.texture->getPath().empty()) return c.texture->getPath();
     if (c.shader == ShaderKind::Color) return "(plain colour)";
-    std::vector<const Texture2D*> seen;
-    for (const RenderQueue::Command& d : queue.commands())
-        if (d.kind == RenderQueue::Kind::Draw && d.texture && d.texture->getPath().empty() &&
-            std::find(seen.begin(), seen.end(), d.texture) == seen.end())
-            seen.push_back(d.texture);
-    const auto n = std::find(seen.begin(), seen.end(), c.texture) - seen.begin() + 1;
+    const auto n = std::find(pages.begin(), pages.end(), c.texture) - pages.begin() + 1;
     return "(a render target or atlas page, " + std::to_string(n) + ")";
 }
 
@@ -163,6 +169,7 @@ void Bench::printDraws(const std::string& moment) {
     if (!queueFrame()) return;
     renderer.joinDraws();
     std::printf("\n%s (%s): the frame's draws in order\n", moment.c_str(), screenName().c_str());
+    const std::vector<const Texture2D*> pages = pagesOf(renderer.queue());
     double blended = 0, opaque = 0, linear = 0;
     int depth = 0;
     for (const RenderQueue::Command& c : renderer.queue().commands()) {
@@ -178,8 +185,8 @@ void Bench::printDraws(const std::string& moment) {
             std::printf("  %*sdropped, hidden by what comes later: %u quads\n", depth * 2, "", c.count);
             continue;
         }
-        std::printf("  %*s%-48s %3u quads %6.3f screens %s\n", depth * 2, "",
-                    pictureOf(c, renderer.queue()).c_str(), c.count, screens, pixelKind(c).c_str());
+        std::printf("  %*s%-48s %3u quads %6.3f screens %s\n", depth * 2, "", pictureOf(c, pages).c_str(),
+                    c.count, screens, pixelKind(c).c_str());
         if (depth > 0) continue;
         (c.blending ? blended : opaque) += screens;
         if (c.shader == ShaderKind::TextureColor && !c.nearest) linear += screens;
@@ -206,6 +213,7 @@ void Bench::printCosts(const Row& row, const char* rowFrames) {
     if (!queueFrame()) return;
     renderer.joinDraws();
     const std::vector<RenderQueue::Command>& commands = renderer.queue().commands();
+    const std::vector<const Texture2D*> pages = pagesOf(renderer.queue());
     int depth = 0;
     for (size_t i = 0; i < commands.size(); ++i) {
         const RenderQueue::Command& c = commands[i];
@@ -215,7 +223,7 @@ void Bench::printCosts(const Row& row, const char* rowFrames) {
                 {i, c.kind == Kind::Clear ? "clear" : "a render target entered, cleared", "", 0, 0, depth});
         if (c.kind == Kind::Draw)
             steps.push_back(
-                {i, pictureOf(c, renderer.queue()), pixelKind(c), c.count, c.covered / kScreenPixels, depth});
+                {i, pictureOf(c, pages), pixelKind(c), c.count, c.covered / kScreenPixels, depth});
         if (c.kind == Kind::PushTarget) ++depth;
     }
     const size_t count = commands.size();
