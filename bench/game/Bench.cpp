@@ -442,8 +442,9 @@ void Bench::frameInParts(Row& row, const std::function<void()>& input) {
     };
     if (input) input();
     lap(true);
-    // The host's frame (Director::mainLoop, then the audio engine), taken apart; a frame that changes
-    // the scene, or a paused one, goes through the host whole and is left out of the parts.
+    // The host's frame (Director::mainLoop's steps in its order, then the audio engine), taken apart
+    // to time each part: a change to either belongs here too. A frame that changes the scene, or a
+    // paused one, goes through the host whole and is left out of the parts.
     if (director->getNextScene() || director->isPaused()) {
         _host.step(1);
         glFinish();
@@ -451,7 +452,7 @@ void Bench::frameInParts(Row& row, const std::function<void()>& input) {
                      renderer.stats().coveredPixels);
         return;
     }
-    constexpr float kStep = 1.f / 60.f;  // the headless host's step
+    constexpr float kStep = desktop::Host::kHeadlessStep;
     director->getScheduler()->update(kStep);
     lap(true);
     director->getActionManager()->update(kStep * director->getScheduler()->getTimeScale());
@@ -462,8 +463,8 @@ void Bench::frameInParts(Row& row, const std::function<void()>& input) {
     lap(false);
     director->getOpenGLView()->swapBuffers();
     lap(true);
-    AudioEngine::getInstance().update();
     AutoreleasePool::getInstance().clear();
+    AudioEngine::getInstance().update();
     lap(true);
     row.addFrame(msSince(start), threadMs() - startCpu, renderer.stats().drawCalls,
                  renderer.stats().coveredPixels);

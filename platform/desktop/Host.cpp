@@ -31,7 +31,6 @@
 namespace eng::desktop {
 
 namespace {
-constexpr float kHeadlessStep = 1.f / 60.f;
 
 // The GL driver is loaded with the first context and would be unloaded by the GL libraries' exit
 // handlers; what it still holds then shows up as leaks of unknown code under the leak checker. Pin

@@ -38,6 +38,9 @@ struct HostOptions {
 
 class Host {
 public:
+    /// The game time of a headless frame.
+    static constexpr float kHeadlessStep = 1.f / 60.f;
+
     explicit Host(const HostOptions& options);
     ~Host();
     Host(const Host&) = delete;
