@@ -21,12 +21,17 @@ AtlasPage::AtlasPage() {
 
 bool AtlasPage::reserve(int width, int height, int* x, int* y) {
     if (width > kWidth || height > kHeight) return false;
-    // A freed slot it fits well, the snuggest first.
+    // A freed slot it fits well, the snuggest first, then the highest and leftmost: slots are freed
+    // in whatever order the cache lets pictures go, which must not decide where a picture lands.
+    const auto before = [](const Slot& a, const Slot& b) {
+        const long areaA = long(a.width) * a.height, areaB = long(b.width) * b.height;
+        return areaA != areaB ? areaA < areaB : a.y != b.y ? a.y < b.y : a.x < b.x;
+    };
     auto best = _free.end();
     for (auto it = _free.begin(); it != _free.end(); ++it)
         if (it->width >= width && it->height >= height &&
             long(width) * height * kFillToReuse >= long(it->width) * it->height &&
-            (best == _free.end() || long(it->width) * it->height < long(best->width) * best->height))
+            (best == _free.end() || before(*it, *best)))
             best = it;
     if (best != _free.end()) {
         *x = best->x, *y = best->y;

@@ -444,6 +444,21 @@ TEST(AtlasPage, PicturesGoOnShelvesAndAFreedSlotTakesTheNextThatFillsIt) {
     EXPECT_FALSE(full.reserve(10, 10, &x, &y));
 }
 
+TEST(AtlasPage, WhereAPictureLandsDoesNotDependOnTheOrderSlotsWereFreedIn) {
+    // Three pictures of one size side by side, the outer two freed in either order: the next picture
+    // of that size takes the leftmost.
+    for (const bool leftFirst : {true, false}) {
+        AtlasPage page;
+        int x = 0, y = 0;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(page.reserve(40, 40, &x, &y));
+        page.vacate(leftFirst ? 0 : 80, 0, 40, 40);
+        page.vacate(leftFirst ? 80 : 0, 0, 40, 40);
+        ASSERT_TRUE(page.reserve(40, 40, &x, &y));
+        EXPECT_EQ(x, 0) << (leftFirst ? "left freed first" : "right freed first");
+        EXPECT_EQ(y, 0);
+    }
+}
+
 TEST_F(RenderQueueTest, ACommandLeftOutIsNotDrawnWhileTheTargetsStillPair) {
     Picture sprite({90, 0, 0, 200}, 64, 64, true), inner({1, 2, 3, 4}, 32, 32, true);
     const Color4F clear{0, 0, 0, 0};
