@@ -4,7 +4,9 @@
 // A target can ask to be drawn the way up the window is, where the driver offers it: the rasteriser
 // then meets every picture drawn into it exactly as on the window (the same pixel rows, the same rule
 // for the pixels an edge passes through), so a turned or linearly sampled picture comes out the same
-// bytes as drawn there, and its texture is stored top row first.
+// bytes as drawn there, and its texture is stored top row first. Where the driver can also store it
+// in the window's byte order and copy it (gl/WindowCopy.h), it is, and a draw of it texel for texel
+// onto the window becomes a copy.
 #pragma once
 
 #include <cstddef>
@@ -31,11 +33,14 @@ public:
     /// Reads the pixels back (premultiplied RGBA8); `flipToTopFirst` turns the bottom-up storage the
     /// right way up.
     std::vector<uint8_t> readPixels(bool flipToTopFirst) const;
-    /// Bytes of colour storage held by every frame buffer alive (for the memory benchmark).
+    /// Bytes of storage it holds: its colour, and the depth a target copied onto the window carries.
+    size_t byteSize() const;
+    /// Bytes of storage held by every frame buffer alive (for the memory benchmark).
     static size_t liveBytes();
 
 private:
     uint32_t _fbo = 0;
+    uint32_t _depth = 0;  // a renderbuffer
     Texture2D* _texture = nullptr;
     int _width, _height;
     bool _topRowFirst = false;

@@ -39,6 +39,7 @@ enum class ShaderKind : uint8_t {
 
 struct RenderStats {
     unsigned drawCalls = 0;
+    unsigned copies = 0;  // of the draw calls, draws made as copies of a target onto the window
     unsigned quads = 0;
     unsigned culled = 0;
     double coveredPixels = 0;  // pixels written, summed over all quads drawn

@@ -55,7 +55,11 @@ void Renderer::clear(const Color4F& color) {
 void Renderer::render() {
     if (_queue.empty()) return;
     _queue.joinDraws();
-    if (_executor.ready() || _executor.init()) _queue.stats().drawCalls += _executor.execute(_queue);
+    if (_executor.ready() || _executor.init()) {
+        const GLExecutor::Calls calls = _executor.execute(_queue);
+        _queue.stats().drawCalls += calls.draws;
+        _queue.stats().copies += calls.copies;
+    }
     _queue.clearCommands();
 }
 

@@ -63,13 +63,14 @@ bool Texture2D::initWithImage(Image* image, TextureAtlas* atlas) {
     return true;
 }
 
-bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh) {
+bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, Bytes bytes) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
     leaveAtlas();
     gl::deleteTexture(_glName);
     _width = pixelsWide;
     _height = pixelsHigh;
-    _glName = gl::createTexture(_width, _height, nullptr);
+    _glName = bytes == Bytes::AsTheWindow ? gl::createTextureAsTheWindow(_width, _height)
+                                          : gl::createTexture(_width, _height, nullptr);
     setContentFlags(false, false);
     _uniform = false;
     _opaqueRects.fill(Rect::ZERO);

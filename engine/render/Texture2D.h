@@ -23,8 +23,11 @@ public:
     /// Uploads the picture (premultiplying it first if it is not yet), into a page of the atlas when
     /// one is given and the picture suits it.
     bool initWithImage(Image* image, TextureAtlas* atlas = nullptr);
+    /// How a render target's texture stores its bytes: RGBA, or the window's order (a target the
+    /// window copies rather than draws).
+    enum class Bytes { Rgba, AsTheWindow };
     /// An empty texture for a render target.
-    bool initEmpty(int pixelsWide, int pixelsHigh);
+    bool initEmpty(int pixelsWide, int pixelsHigh, Bytes bytes = Bytes::Rgba);
     /// Takes the size and the content measures of a premultiplied picture without uploading it (what
     /// initWithImage does before the upload; the render queue's tests make textures so, without GL).
     void measure(int pixelsWide, int pixelsHigh, const uint8_t* premultiplied);
@@ -91,6 +94,10 @@ public:
     /// Puts the picture in a page at (x, y), texels from the page's top left, the border outside
     /// that; the page is kept alive and its room given back when the texture goes.
     void setAtlasPlace(AtlasPage* page, int x, int y);
+    /// The framebuffer of a target stored as the window stores its pixels (top row first, in its byte
+    /// order), 0 for any other texture: a draw of it texel for texel onto the window can be a copy.
+    uint32_t getWindowCopySource() const { return _windowCopySource; }
+    void setWindowCopySource(uint32_t framebuffer) { _windowCopySource = framebuffer; }
 
 protected:
     /// The size alone, for a texture whose GL side comes later.
@@ -105,6 +112,7 @@ private:
     void leaveAtlas();
 
     uint32_t _glName = 0;
+    uint32_t _windowCopySource = 0;
     int _width = 0, _height = 0;
     std::string _path;
     bool _placeholder = false;

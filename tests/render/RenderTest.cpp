@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/gl/WindowCopy.h"
+#include "engine/scene/LaidTexels.h"
 #include "platform/desktop/Host.h"
 #include "tests/support/BlankApp.h"
 
@@ -601,12 +604,16 @@ TEST_F(RenderTest, AStillBackdropIsTheSameBytesAsItsRunAndShowsEveryChangeAtOnce
     const size_t bytesBefore = FrameBuffer::liveBytes();
     b.parent->setStillBackdrop(b.background, b.pictures.back());
     ASSERT_TRUE(flattens(b));
-    EXPECT_EQ(FrameBuffer::liveBytes(), bytesBefore + 768 * 1024 * 4) << "one picture of the screen";
+    // Where the driver copies the picture onto the window, it carries a depth buffer too.
+    const bool copied = gl::copiesTargetsToTheWindow();
+    EXPECT_EQ(FrameBuffer::liveBytes(), bytesBefore + 768 * 1024 * (copied ? 6 : 4))
+        << "one picture of the screen";
     renderer().resetStats();
     EXPECT_EQ(drawnScreen(), asItIs);
     EXPECT_TRUE(b.parent->getStillBackdrop()->isFlat());
     // The run is one copy; the picture above it still draws.
     EXPECT_EQ(renderer().stats().drawCalls, 2u);
+    EXPECT_EQ(renderer().stats().copies, copied ? 1u : 0u);
     EXPECT_LT(renderer().stats().drawCalls, callsAsItIs);
 
     Texture2D* other = cachedPicture(opaquePicture(20, 16), 20, 16, "backdrop other picture");
@@ -1076,6 +1083,99 @@ TEST_F(RenderTest, RenderTexturesShowOnlyWhatWasDrawnIntoThem) {
     rt->clear(0, 0, 0, 0);
     host->step(1);
     EXPECT_EQ(renderer().stats().quads, 0u);
+}
+
+// A picture stored as the window is, laid onto the window texel for texel, is copied there where the
+// driver can: whole, in parts, partly off the screen, past a quad the queue emptied. Off the pixel
+// grid, scaled or tinted it is drawn. The window's pixels are the picture's either way.
+TEST_F(RenderTest, APictureStoredAsTheWindowIsCopiedOntoItWhereItIsLaidTexelForTexel) {
+    constexpr int W = 768, H = 1024;
+    std::vector<uint8_t> pattern(size_t(W) * H * 4, 255);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (i % 4 != 3) pattern[i] = uint8_t((i * 2654435761u) >> 24);
+    RefPtr<Texture2D> source = textureOf(pattern, W, H);
+    FrameBuffer picture(W, H, FrameBuffer::Rows::AsTheWindow);
+    Renderer& r = renderer();
+    const Rect screen(0, 0, W, H);
+    const Color4F clear{0, 0, 0, 0};
+    r.pushTarget(&picture, &clear);
+    const auto layFile = [&](const Rect& pixels, const Rect& texels) {
+        return laid_texels::texelForTexel(pixels, texels, Size(W, H), false, Color4B::WHITE);
+    };
+    r.addQuad(layFile(screen, screen), source.get(), BlendFunc::DISABLE);
+    r.popTarget();
+    r.render();
+    picture.texture()->setContentFlags(false, true);
+    const bool copies = gl::copiesTargetsToTheWindow();
+    const auto lay = [&](const Rect& pixels, const Rect& texels, Color4B colour = Color4B::WHITE) {
+        return laid_texels::texelForTexel(pixels, texels, Size(W, H), !picture.topRowFirst(), colour);
+    };
+    // Where each case's texels land (window pixels from the top left, texels from the top left).
+    struct Part {
+        Rect pixels, texels;
+    };
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+        bool copied;
+    } cases[] = {
+        {"the whole screen", {{screen, screen}}, true},
+        {"two parts, one of them moved",
+         {{Rect(0, 0, W, 600), Rect(0, 0, W, 600)}, {Rect(100, 700, 300, 200), Rect(40, 612, 300, 200)}},
+         true},
+        {"partly off the screen", {{Rect(-50, 900, 400, 300), Rect(10, 20, 400, 300)}}, true},
+        {"half a pixel off", {{Rect(10.5f, 10, 200, 200), Rect(0, 0, 200, 200)}}, false},
+        {"scaled", {{Rect(10, 10, 400, 400), Rect(0, 0, 200, 200)}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.resetStats();
+        r.clear(Color4F{0, 0, 0, 1});
+        for (const Part& part : c.parts) {
+            // Rects are from the top left; the world's y runs up.
+            const Rect world(part.pixels.origin.x, H - part.pixels.getMaxY(), part.pixels.size.width,
+                             part.pixels.size.height);
+            r.addQuad(lay(world, part.texels), picture.texture(), BlendFunc::ALPHA_PREMULTIPLIED);
+        }
+        r.render();
+        const std::vector<uint8_t> shown = r.readScreenPixels(nullptr, nullptr);
+        ASSERT_EQ(shown.size(), pattern.size());
+        size_t differing = 0;
+        for (const Part& part : c.parts) {
+            const auto scale = part.texels.size.width / part.pixels.size.width;
+            for (int y = std::max(0, int(part.pixels.getMinY())); y < std::min(H, int(part.pixels.getMaxY()));
+                 ++y)
+                for (int x = std::max(0, int(std::ceil(part.pixels.getMinX())));
+                     x < std::min(W, int(part.pixels.getMaxX())); ++x) {
+                    if (scale != 1 || part.pixels.origin.x != std::floor(part.pixels.origin.x)) continue;
+                    const size_t at = (size_t(y) * W + size_t(x)) * 4;
+                    const size_t from =
+                        (size_t(y - int(part.pixels.getMinY()) + int(part.texels.getMinY())) * W +
+                         size_t(x - int(part.pixels.getMinX()) + int(part.texels.getMinX()))) *
+                        4;
+                    differing += !std::equal(&shown[at], &shown[at] + 4, &pattern[from]);
+                }
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(r.stats().copies, copies && c.copied ? 1u : 0u);
+    }
+    // A quad the queue empties under an opaque one laid over it leaves the copy as it is.
+    r.resetStats();
+    r.clear(Color4F{0, 0, 0, 1});
+    r.addQuad(lay(Rect(0, 0, W, 500), Rect(0, 524, W, 500)), picture.texture(),
+              BlendFunc::ALPHA_PREMULTIPLIED);
+    r.addQuad(lay(Rect(100, 600, 100, 100), Rect(0, 0, 100, 100)), picture.texture(),
+              BlendFunc::ALPHA_PREMULTIPLIED);
+    r.addQuad(layFile(Rect(0, 500, W, 524), Rect(0, 0, W, 524)), source.get(), BlendFunc::DISABLE);
+    r.render();
+    EXPECT_TRUE(r.readScreenPixels(nullptr, nullptr) == pattern);
+    EXPECT_EQ(r.stats().copies, copies ? 1u : 0u);
+    // Tinted, the picture is drawn.
+    r.resetStats();
+    r.addQuad(lay(screen, screen, Color4B{255, 255, 255, 200}), picture.texture(),
+              BlendFunc::ALPHA_PREMULTIPLIED);
+    r.render();
+    EXPECT_EQ(r.stats().copies, 0u);
 }
 
 TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {

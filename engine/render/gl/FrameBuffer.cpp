@@ -1,57 +1,58 @@
 // Render targets: a texture with an FBO. A new target starts transparent.
 #include "engine/render/FrameBuffer.h"
 
+#ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
+#else
+#include <GLES3/gl31.h>  // glFramebufferParameteri, which takes the flip extension's parameter
+#endif
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLExecutor.h"
+#include "engine/render/gl/WindowCopy.h"
 
 namespace eng {
 
 namespace {
 size_t g_liveBytes = 0;
-
-#ifndef __EMSCRIPTEN__
-// Whether the driver draws a target the way up its window is (Mesa's software rasteriser does).
-bool drawsTargetsAsTheWindow() {
-    static const bool offered = [] {
-        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        return extensions && std::strstr(extensions, "GL_MESA_framebuffer_flip_y") != nullptr;
-    }();
-    return offered;
-}
-#endif
 }  // namespace
-
-#ifndef __EMSCRIPTEN__
-// GL ES 3.1's, which takes the extension's parameter; the GL ES 2.0 headers do not declare it.
-extern "C" GL_APICALL void GL_APIENTRY glFramebufferParameteri(GLenum target, GLenum pname, GLint param);
-#endif
 
 FrameBuffer::FrameBuffer(int width, int height, Rows rows)
     : _width(std::max(width, 1)), _height(std::max(height, 1)) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    const bool asTheWindow = rows == Rows::AsTheWindow && gl::drawsTargetsAsTheWindow();
+    const bool copied = asTheWindow && gl::copiesTargetsToTheWindow();
     _texture = new Texture2D();
-    _texture->initEmpty(_width, _height);
+    _texture->initEmpty(_width, _height, copied ? Texture2D::Bytes::AsTheWindow : Texture2D::Bytes::Rgba);
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     _fbo = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
 #ifndef __EMSCRIPTEN__
-    if (rows == Rows::AsTheWindow && drawsTargetsAsTheWindow()) {
+    if (asTheWindow) {
         glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
         _topRowFirst = true;
     }
-#else
-    (void)rows;
 #endif
+    if (copied) {
+        _texture->setWindowCopySource(_fbo);
+        // The window has a depth buffer, and the software rasteriser takes another path, with other
+        // rounding, into a target in the window's byte order without one. One never tested against
+        // keeps the target's pixels the window's.
+        GLuint depth = 0;
+        glGenRenderbuffers(1, &depth);
+        _depth = depth;
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log("RENDER: a %d x %d render target is not usable on this GPU", _width, _height);
     // A new texture's content is undefined: start transparent.
@@ -60,7 +61,7 @@ FrameBuffer::FrameBuffer(int width, int height, Rows rows)
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     _texture->setVisibleRect(Rect::ZERO);
-    g_liveBytes += _texture->byteSize();
+    g_liveBytes += byteSize();
 }
 
 FrameBuffer::~FrameBuffer() {
@@ -68,10 +69,20 @@ FrameBuffer::~FrameBuffer() {
         GLuint fbo = _fbo;
         glDeleteFramebuffers(1, &fbo);
     }
+    if (_depth) {
+        GLuint depth = _depth;
+        glDeleteRenderbuffers(1, &depth);
+    }
+    g_liveBytes -= std::min(g_liveBytes, byteSize());
     if (_texture) {
-        g_liveBytes -= std::min(g_liveBytes, _texture->byteSize());
+        _texture->setWindowCopySource(0);
         _texture->release();
     }
+}
+
+size_t FrameBuffer::byteSize() const {
+    const size_t pixels = size_t(_width) * size_t(_height);
+    return (_texture ? _texture->byteSize() : 0) + (_depth ? pixels * 2 : 0);
 }
 
 size_t FrameBuffer::liveBytes() {

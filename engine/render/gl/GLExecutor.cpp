@@ -2,15 +2,21 @@
 // static index buffer), then the commands are walked in order with the GL state cached.
 #include "engine/render/gl/GLExecutor.h"
 
+#ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
+#else
+#include <GLES3/gl3.h>  // glBlitFramebuffer, for the copies onto the window
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/WindowCopy.h"
 
 namespace eng {
 
@@ -221,12 +227,12 @@ void GLExecutor::setAttributes(size_t firstQuad) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, u));
 }
 
-unsigned GLExecutor::execute(const RenderQueue& queue) {
-    if (!_ready) return 0;
+GLExecutor::Calls GLExecutor::execute(const RenderQueue& queue) {
+    if (!_ready) return {};
     _design = queue.designSize();
     _pixelWidth = queue.pixelWidth();
     _pixelHeight = queue.pixelHeight();
-    unsigned drawCalls = 0;
+    Calls calls;
 
     // Upload every queued vertex at once.
     const std::vector<Quad>& quads = queue.quads();
@@ -257,6 +263,11 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
     for (const RenderQueue::Command& c : queue.commands()) {
         switch (c.kind) {
             case Kind::Draw: {
+                if (copiedOntoTheWindow(c, quads)) {
+                    ++calls.draws;
+                    ++calls.copies;
+                    break;
+                }
                 const int program =
                     c.shader == ShaderKind::TextureColor && !c.tinted ? kUntintedTexture : int(c.shader);
                 if (!_programs[program]) break;
@@ -293,7 +304,7 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
                     const size_t indexOffset = (first - attributesAt) * 6 * sizeof(uint16_t);
                     glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT,
                                    reinterpret_cast<const void*>(indexOffset));
-                    ++drawCalls;
+                    ++calls.draws;
                 }
                 if (c.nearest) setFilter(GL_LINEAR);
                 break;
@@ -322,7 +333,62 @@ unsigned GLExecutor::execute(const RenderQueue& queue) {
                 break;
         }
     }
-    return drawCalls;
+    return calls;
+}
+
+bool GLExecutor::copiedOntoTheWindow(const RenderQueue::Command& c, const std::vector<Quad>& quads) {
+    const Texture2D* texture = c.texture;
+    if (!texture || !texture->getWindowCopySource() || currentTarget().fbo != 0 || c.tinted ||
+        c.shader != ShaderKind::TextureColor || !c.nearest)
+        return false;
+    // The copy writes what the picture holds: the draw must too, over every pixel it covers.
+    if (c.blending && !(texture->isOpaque() && c.blend == BlendFunc::ALPHA_PREMULTIPLIED)) return false;
+    if (!std::all_of(_mask, _mask + 4, [](bool on) { return on; })) return false;
+    const auto whole = [](double v, int& n) {
+        n = int(std::lround(v));
+        return std::abs(v - double(n)) < 1.0 / 64;
+    };
+    const double toPixelsX =
+        double(_pixelWidth) / double(_design.width > 0 ? _design.width : float(_pixelWidth));
+    const double toPixelsY =
+        double(_pixelHeight) / double(_design.height > 0 ? _design.height : float(_pixelHeight));
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    _copies.clear();
+    for (uint32_t i = 0; i < c.count; ++i) {
+        const Quad& q = quads[c.first + i];
+        // A quad the queue emptied (hidden by what comes after) draws nothing.
+        if (q.bl.position.x == q.tr.position.x && q.bl.position.y == q.tr.position.y) continue;
+        // Upright and unturned, the texture's rows top first as the window's are: the bottom left
+        // corner takes the texels' last row.
+        if (q.bl.position.x != q.tl.position.x || q.br.position.x != q.tr.position.x ||
+            q.bl.position.y != q.br.position.y || q.tl.position.y != q.tr.position.y || q.bl.u != q.tl.u ||
+            q.br.u != q.tr.u || q.bl.v != q.br.v || q.tl.v != q.tr.v)
+            return false;
+        CopyRect k{};
+        int tTop = 0, tBottom = 0;
+        if (!whole(q.bl.position.x * toPixelsX, k.dx0) || !whole(q.br.position.x * toPixelsX, k.dx1) ||
+            !whole(q.bl.position.y * toPixelsY, k.dy0) || !whole(q.tl.position.y * toPixelsY, k.dy1) ||
+            !whole(double(q.bl.u) * w, k.sx0) || !whole(double(q.br.u) * w, k.sx1) ||
+            !whole(double(q.tl.v) * h, tTop) || !whole(double(q.bl.v) * h, tBottom))
+            return false;
+        if (k.dx1 - k.dx0 != k.sx1 - k.sx0 || k.dy1 - k.dy0 != tBottom - tTop || k.dx1 <= k.dx0 ||
+            k.dy1 <= k.dy0 || k.sx0 < 0 || k.sx1 > w || tTop < 0 || tBottom > h)
+            return false;
+        // The target is read the way up the window is: its GL rows count up from the picture's bottom.
+        k.sy0 = h - tBottom;
+        k.sy1 = h - tTop;
+        _copies.push_back(k);
+    }
+#ifdef __EMSCRIPTEN__
+    return false;  // no target is stored as the window there
+#else
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, texture->getWindowCopySource());
+    for (const CopyRect& k : _copies)
+        glBlitFramebuffer(k.sx0, k.sy0, k.sx1, k.sy1, k.dx0, k.dy0, k.dx1, k.dy1, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+#endif
 }
 
 void GLExecutor::flush() {

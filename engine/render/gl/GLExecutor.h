@@ -22,8 +22,12 @@ public:
     void release();
     bool ready() const { return _ready; }
 
-    /// Draws the queue's commands; gives the number of draw calls made.
-    unsigned execute(const RenderQueue& queue);
+    /// The draw calls made, and of them those made as copies.
+    struct Calls {
+        unsigned draws = 0, copies = 0;
+    };
+    /// Draws the queue's commands.
+    Calls execute(const RenderQueue& queue);
     /// Hands the frame's drawing to the driver.
     void flush();
     /// The screen's pixels (premultiplied RGBA8, top row first).
@@ -46,6 +50,9 @@ private:
     void applyMask();
     void clearNow(const Color4F& c);
     void setAttributes(size_t firstQuad);
+    /// Copies a draw of a target stored as the window is, laid texel for texel onto the window, where
+    /// the copy gives its bytes; false (nothing done) for any other draw.
+    bool copiedOntoTheWindow(const RenderQueue::Command& c, const std::vector<Quad>& quads);
 
     bool _ready = false;
     uint32_t _programs[kProgramCount] = {};
@@ -70,6 +77,11 @@ private:
     uint32_t _boundTexture = 0;
     int _blendEnabled = -1;
     BlendFunc _boundBlend{0xffffffffu, 0xffffffffu};
+    // One quad's copy: GL rows of the target read, pixels of the window written.
+    struct CopyRect {
+        int sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1;
+    };
+    std::vector<CopyRect> _copies;  // one draw's, kept for their capacity
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #include "engine/render/gl/GLTexture.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 namespace eng::gl {
 
-uint32_t createTexture(int width, int height, const void* pixels) {
+namespace {
+uint32_t create(int width, int height, GLenum format, const void* pixels) {
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return 0;
@@ -15,8 +17,17 @@ uint32_t createTexture(int width, int height, const void* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return name;
+}
+}  // namespace
+
+uint32_t createTexture(int width, int height, const void* pixels) {
+    return create(width, height, GL_RGBA, pixels);
+}
+
+uint32_t createTextureAsTheWindow(int width, int height) {
+    return create(width, height, GL_BGRA_EXT, nullptr);
 }
 
 void updateTexture(uint32_t name, int x, int y, int width, int height, const void* pixels) {
