@@ -8,12 +8,14 @@
 
 namespace eng::gl {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 bool offers(const char* extension) {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, extension) != nullptr;
 }
 }  // namespace
+#endif
 
 bool drawsTargetsAsTheWindow() {
 #ifdef __EMSCRIPTEN__
