@@ -377,12 +377,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
         _stillBackdrop->visit(*this, renderer, world, parentDirty);
         return;
     }
-    // Indexes, not iterators: a draw may not add children, but a child list can still grow safely.
-    size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
+    visitInDrawOrder(renderer, world, [&](size_t i) {
         _children[i]->visit(renderer, world, parentDirty);
-    draw(renderer, world);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, parentDirty);
+        return i + 1;
+    });
 }
 
 void Node::setStillBackdrop(Node* first, Node* last, const std::vector<Node*>& passers) {

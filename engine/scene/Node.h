@@ -141,6 +141,12 @@ public:
     void visit();
     /// Queues this node's own drawing; `transform` is its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
+    /// visit()'s walk over the sorted children: those below zero, this node's own drawing, then the
+    /// rest. `visitFrom(i)` visits the child at `i` (or a run of children from it) and returns the
+    /// index to go on from. Indexes, not iterators: a draw may not add children, but a child list
+    /// can still grow safely.
+    template <class VisitFrom>
+    void visitInDrawOrder(Renderer& renderer, const AffineTransform& world, VisitFrom&& visitFrom);
     /// Draws the run from the child `first` to `last` (in draw order, both included; `last` a child
     /// or held by a later child that only places what it holds) as one picture of the screen while
     /// it stands still (StillBackdrop: a screen's background and the pictures resting on it). Null
@@ -245,5 +251,18 @@ protected:
     mutable bool _transformDirty = true;
     std::unique_ptr<StillBackdrop> _stillBackdrop;
 };
+
+template <class VisitFrom>
+void Node::visitInDrawOrder(Renderer& renderer, const AffineTransform& world, VisitFrom&& visitFrom) {
+    bool drawnItself = false;
+    for (size_t i = 0; i < _children.size();) {
+        if (!drawnItself && _children[i]->_localZOrder >= 0) {
+            draw(renderer, world);
+            drawnItself = true;
+        }
+        i = visitFrom(i);
+    }
+    if (!drawnItself) draw(renderer, world);
+}
 
 }  // namespace eng

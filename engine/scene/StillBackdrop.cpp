@@ -88,19 +88,12 @@ void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransfor
     Run run;
     const bool found = findRun(parent, run);
     if (!found) missed();
-    // As Node::visit, by indexes: the list may grow while it is walked.
-    bool drawnItself = false;
-    for (size_t i = 0; i < children.size();) {
-        if (!drawnItself && children[i]->getLocalZOrder() >= 0) {
-            parent.draw(renderer, world);
-            drawnItself = true;
-        }
+    parent.visitInDrawOrder(renderer, world, [&](size_t i) {
         if (!found || i != run.begin) {
-            children[i++]->visit(renderer, world, parentDirty);
-            continue;
+            children[i]->visit(renderer, world, parentDirty);
+            return i + 1;
         }
         drawRun(parent, run, renderer, world, parentDirty);
-        i = run.end + 1;
         // What the holder holds after the run.
         if (run.holder && run.holder->isVisible()) {
             const AffineTransform held = world.concat(run.holder->getNodeToParentTransform());
@@ -108,8 +101,8 @@ void StillBackdrop::visit(Node& parent, Renderer& renderer, const AffineTransfor
             for (size_t k = run.heldEnd + 1; k < rest.size(); ++k)
                 rest[k]->visit(renderer, held, parentDirty);
         }
-    }
-    if (!drawnItself) parent.draw(renderer, world);
+        return run.end + 1;
+    });
 }
 
 void StillBackdrop::drawRun(Node& parent, const Run& run, Renderer& renderer, const AffineTransform& world,
