@@ -127,11 +127,11 @@ private:
     std::vector<Look> _drawn;      // the run's look when the picture was drawn
     std::vector<bool> _inPicture;  // which of those the picture holds (the others passed over it)
     std::vector<Look> _seen;       // the look of the last frame
-    std::vector<Look> _now;
-    std::vector<int> _stillFor;  // frames in a row each member's look stayed as it was
-    std::vector<bool> _still;    // the members that have stood still long enough to be drawn in
-    std::vector<Look> _picked;
-    int _misses = 0;  // frames in a row the picture was held but could not be used
+    std::vector<Look> _now;        // this frame's look while it is gathered (kept for its capacity)
+    std::vector<int> _stillFor;    // frames in a row each member's look stayed as it was
+    std::vector<bool> _still;      // the members that have stood still long enough to be drawn in
+    std::vector<Look> _picked;     // the looks of those, for the opaque picture's check
+    int _misses = 0;               // frames in a row the picture was held but could not be used
     bool _flat = false;
     Size _screen;
 };
