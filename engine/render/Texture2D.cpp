@@ -11,12 +11,37 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/gl/GLTexture.h"
+#include "engine/render/gl/WindowCopy.h"
 
 namespace eng {
 
+namespace {
+bool g_largePicturesCopied = true;
+}  // namespace
+
+void Texture2D::setLargePicturesCopied(bool copied) {
+    g_largePicturesCopied = copied;
+}
+
 Texture2D::~Texture2D() {
-    gl::deleteTexture(_glName);
+    deleteOwnGL();
     leaveAtlas();
+}
+
+void Texture2D::deleteOwnGL() {
+    if (_ownsWindowCopySource) {
+        gl::deleteCopySource(_windowCopySource);
+        _windowCopySource = 0;
+        _ownsWindowCopySource = false;
+    }
+    gl::deleteTexture(_glName);
+    _glName = 0;
+}
+
+void Texture2D::setWindowCopySource(uint32_t framebuffer) {
+    if (_ownsWindowCopySource) gl::deleteCopySource(_windowCopySource);
+    _ownsWindowCopySource = false;
+    _windowCopySource = framebuffer;
 }
 
 void Texture2D::leaveAtlas() {
@@ -30,8 +55,7 @@ void Texture2D::leaveAtlas() {
 void Texture2D::setAtlasPlace(AtlasPage* page, int x, int y) {
     page->retain();
     leaveAtlas();
-    gl::deleteTexture(_glName);
-    _glName = 0;
+    deleteOwnGL();
     _page = page;
     _atlasX = x;
     _atlasY = y;
@@ -55,18 +79,27 @@ bool Texture2D::initWithImage(Image* image, TextureAtlas* atlas) {
     if (!image->hasPremultipliedAlpha()) image->premultiplyAlpha();
 
     leaveAtlas();
-    measure(image->getWidth(), image->getHeight(), image->getData().data());
-    gl::deleteTexture(_glName);
-    _glName = 0;
-    if (atlas && TextureAtlas::suits(*this) && atlas->place(*this, image->getData().data())) return true;
-    _glName = gl::createTexture(_width, _height, image->getData().data());
+    const uint8_t* pixels = image->getData().data();
+    measure(image->getWidth(), image->getHeight(), pixels);
+    deleteOwnGL();
+    if (atlas && TextureAtlas::suits(*this) && atlas->place(*this, pixels)) return true;
+    const bool copied = g_largePicturesCopied && isOpaque() && long(_width) * _height >= kCopiedFromTexels &&
+                        gl::copiesTargetsToTheWindow();
+    if (!copied) {
+        _glName = gl::createTexture(_width, _height, pixels);
+        return true;
+    }
+    // Only ever read from, so no depth buffer: nothing is drawn into it.
+    _glName = gl::createTextureAsTheWindow(_width, _height, pixels);
+    _windowCopySource = gl::createCopySource(_glName);
+    _ownsWindowCopySource = _windowCopySource != 0;
     return true;
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, Bytes bytes) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
     leaveAtlas();
-    gl::deleteTexture(_glName);
+    deleteOwnGL();
     _width = pixelsWide;
     _height = pixelsHigh;
     _glName = bytes == Bytes::AsTheWindow ? gl::createTextureAsTheWindow(_width, _height)

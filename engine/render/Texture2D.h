@@ -21,8 +21,16 @@ public:
     Texture2D() = default;
     ~Texture2D() override;
     /// Uploads the picture (premultiplying it first if it is not yet), into a page of the atlas when
-    /// one is given and the picture suits it.
+    /// one is given and the picture suits it. A large opaque picture of its own is stored as the
+    /// window stores its pixels where the driver copies such targets onto it (gl/WindowCopy.h): laid
+    /// texel for texel on the window it is copied there, not drawn.
     bool initWithImage(Image* image, TextureAtlas* atlas = nullptr);
+    /// From this many texels an opaque picture is worth copying (a quarter of a 768 x 1024 window):
+    /// smaller ones cost little to draw and a framebuffer each to keep.
+    static constexpr long kCopiedFromTexels = 768L * 1024 / 4;
+    /// Whether pictures made from now on may be stored for copying (on by default; off, they are
+    /// stored as RGBA as smaller ones are, which the render tests compare them with).
+    static void setLargePicturesCopied(bool copied);
     /// How a render target's texture stores its bytes: RGBA, or the window's order (a target the
     /// window copies rather than draws).
     enum class Bytes { Rgba, AsTheWindow };
@@ -94,10 +102,12 @@ public:
     /// Puts the picture in a page at (x, y), texels from the page's top left, the border outside
     /// that; the page is kept alive and its room given back when the texture goes.
     void setAtlasPlace(AtlasPage* page, int x, int y);
-    /// The framebuffer of a target stored as the window stores its pixels (top row first, in its byte
-    /// order), 0 for any other texture: a draw of it texel for texel onto the window can be a copy.
+    /// The framebuffer of a target or picture stored as the window stores its pixels (top row first,
+    /// in its byte order), 0 for any other texture: a draw of it texel for texel onto the window can
+    /// be a copy.
     uint32_t getWindowCopySource() const { return _windowCopySource; }
-    void setWindowCopySource(uint32_t framebuffer) { _windowCopySource = framebuffer; }
+    /// For a render target's texture: the target's framebuffer, which the target keeps and deletes.
+    void setWindowCopySource(uint32_t framebuffer);
 
 protected:
     /// The size alone, for a texture whose GL side comes later.
@@ -110,9 +120,12 @@ private:
     void measureOpaqueRects(const uint8_t* premultiplied);
     void measureVisibleSpans(const uint8_t* premultiplied);
     void leaveAtlas();
+    /// Deletes the GL texture and the copy source the picture made for itself.
+    void deleteOwnGL();
 
     uint32_t _glName = 0;
     uint32_t _windowCopySource = 0;
+    bool _ownsWindowCopySource = false;  // a picture's own, not a render target's
     int _width = 0, _height = 0;
     std::string _path;
     bool _placeholder = false;

@@ -1169,13 +1169,89 @@ TEST_F(RenderTest, APictureStoredAsTheWindowIsCopiedOntoItWhereItIsLaidTexelForT
     r.addQuad(layFile(Rect(0, 500, W, 524), Rect(0, 0, W, 524)), source.get(), BlendFunc::DISABLE);
     r.render();
     EXPECT_TRUE(r.readScreenPixels(nullptr, nullptr) == pattern);
-    EXPECT_EQ(r.stats().copies, copies ? 1u : 0u);
+    // The picture made from the pattern, large and opaque, is copied as well.
+    EXPECT_EQ(r.stats().copies, copies ? 2u : 0u);
     // Tinted, the picture is drawn.
     r.resetStats();
     r.addQuad(lay(screen, screen, Color4B{255, 255, 255, 200}), picture.texture(),
               BlendFunc::ALPHA_PREMULTIPLIED);
     r.render();
     EXPECT_EQ(r.stats().copies, 0u);
+}
+
+TEST_F(RenderTest, ALargeOpaquePictureIsCopiedOntoTheWindowAndDrawsTheBytesOfOneStoredAsRgba) {
+    constexpr int W = 768, H = 1024;
+    // Every channel unlike its neighbours, so channels read in the wrong order show.
+    const auto noise = [](int w, int h, uint8_t alpha) {
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, alpha);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            if (i % 4 != 3) rgba[i] = std::min(alpha, uint8_t((i * 2654435761u) >> 24));
+        return rgba;
+    };
+    const std::vector<uint8_t> pattern = noise(W, H, 255);
+    RefPtr<Texture2D> copied = textureOf(pattern, W, H);
+    Texture2D::setLargePicturesCopied(false);
+    RefPtr<Texture2D> drawn = textureOf(pattern, W, H);
+    Texture2D::setLargePicturesCopied(true);
+    const bool copies = gl::copiesTargetsToTheWindow();
+    EXPECT_EQ(copied->getWindowCopySource() != 0, copies);
+    EXPECT_EQ(drawn->getWindowCopySource(), 0u);
+    // A small picture, or one with a pixel that is not opaque, is stored as before.
+    EXPECT_EQ(textureOf(noise(256, 256, 255), 256, 256)->getWindowCopySource(), 0u);
+    EXPECT_EQ(textureOf(noise(W, H, 254), W, H)->getWindowCopySource(), 0u);
+
+    Node* parent = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(parent);
+    Sprite* under = Sprite::createWithTexture(solidTexture(Color4B{40, 90, 160, 255}, 8, 8));
+    under->setPosition(W / 2.f, H / 2.f);
+    under->setScale(W / 8.f, H / 8.f);
+    parent->addChild(under);
+    const struct {
+        const char* name;
+        float x, y, rotation, scale;
+        Color3B colour;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool copied;
+    } cases[] = {
+        {"laid texel for texel", W / 2.f, H / 2.f, 0, 1, Color3B::WHITE, 255, BlendFunc::ALPHA_PREMULTIPLIED,
+         true},
+        {"moved by whole pixels, partly off the screen", W / 2.f + 100, H / 2.f - 300, 0, 1, Color3B::WHITE,
+         255, BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"half a pixel off", W / 2.f + 0.5f, H / 2.f, 0, 1, Color3B::WHITE, 255,
+         BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"scaled", W / 2.f, H / 2.f, 0, 1.15f, Color3B::WHITE, 255, BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"turned and shrunk", W * 0.4f, H * 0.6f, 13.7f, 0.6f, Color3B::WHITE, 255,
+         BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"tinted", W / 2.f, H / 2.f, 0, 1, Color3B{200, 150, 255}, 255, BlendFunc::ALPHA_PREMULTIPLIED,
+         false},
+        {"faded", W / 2.f + 20, H / 2.f, 0, 1, Color3B::WHITE, 180, BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"added", W / 2.f, H / 2.f, 0, 1, Color3B::WHITE, 255, BlendFunc::ADDITIVE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> onWindow[2], inTarget[2];
+        for (int i = 0; i < 2; ++i) {
+            Sprite* s = Sprite::createWithTexture(i == 0 ? copied.get() : drawn.get());
+            s->setPosition(c.x, c.y);
+            s->setRotation(c.rotation);
+            s->setScale(c.scale);
+            s->setColor(c.colour);
+            s->setOpacity(c.opacity);
+            s->setBlendFunc(c.blend);
+            inTarget[i] = shotOf(W, H, {0.2f, 0.1f, 0.3f, 0.6f}, [s] { s->visit(); }).pixels;
+            parent->addChild(s);
+            renderer().resetStats();
+            onWindow[i] = drawnScreen();
+            EXPECT_EQ(renderer().stats().copies, i == 0 && copies && c.copied ? 1u : 0u);
+            parent->removeChild(s);
+        }
+        EXPECT_TRUE(onWindow[0] == onWindow[1])
+            << "largest difference " << largestDifference(onWindow[0], onWindow[1]);
+        EXPECT_TRUE(inTarget[0] == inTarget[1])
+            << "largest difference " << largestDifference(inTarget[0], inTarget[1]);
+    }
+    parent->removeFromParent();
 }
 
 TEST_F(RenderTest, SteadyFramesAllocateNothingInTheRenderer) {

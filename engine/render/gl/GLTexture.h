@@ -8,9 +8,15 @@ namespace eng::gl {
 
 /// A clamped, linearly sampled RGBA8 texture of the pixels (null: undefined content); 0 on failure.
 uint32_t createTexture(int width, int height, const void* pixels);
-/// An empty texture in the window's byte order (BGRA8), for a target copied onto it.
-uint32_t createTextureAsTheWindow(int width, int height);
-/// Replaces a width × height block of the texture's pixels at (x, y), rows top first as uploaded.
+/// The same in the window's byte order (BGRA8), for a picture or target copied onto it: RGBA pixels
+/// are swizzled on their way in (null: undefined content).
+uint32_t createTextureAsTheWindow(int width, int height, const uint8_t* rgba = nullptr);
+/// A framebuffer reading the texture (one made as the window stores its pixels, top row first) the
+/// way up the window is, the source of its copies onto it; 0 where the driver cannot.
+uint32_t createCopySource(uint32_t texture);
+void deleteCopySource(uint32_t framebuffer);
+/// Replaces a width × height block of an RGBA texture's pixels at (x, y), rows top first as uploaded
+/// (atlas pages; a texture in the window's byte order takes no later upload).
 void updateTexture(uint32_t name, int x, int y, int width, int height, const void* pixels);
 void deleteTexture(uint32_t name);
 void setSampling(uint32_t name, bool linear);
