@@ -1,18 +1,14 @@
 // Render targets: a texture with an FBO. A new target starts transparent.
 #include "engine/render/FrameBuffer.h"
 
-#ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
-#else
-#include <GLES3/gl31.h>  // glFramebufferParameteri, which takes the flip extension's parameter
-#endif
-#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLExecutor.h"
+#include "engine/render/gl/GLTexture.h"
 #include "engine/render/gl/WindowCopy.h"
 
 namespace eng {
@@ -29,17 +25,8 @@ FrameBuffer::FrameBuffer(int width, int height, Rows rows)
     const bool copied = asTheWindow && gl::copiesTargetsToTheWindow();
     _texture = new Texture2D();
     _texture->initEmpty(_width, _height, copied ? Texture2D::Bytes::AsTheWindow : Texture2D::Bytes::Rgba);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    _fbo = fbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
-#ifndef __EMSCRIPTEN__
-    if (asTheWindow) {
-        glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
-        _topRowFirst = true;
-    }
-#endif
+    _fbo = gl::createFramebuffer(_texture->getName(), asTheWindow);
+    _topRowFirst = asTheWindow;
     if (copied) {
         _texture->setWindowCopySource(_fbo);
         // The window has a depth buffer, and the software rasteriser takes another path, with other

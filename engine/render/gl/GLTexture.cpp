@@ -55,6 +55,19 @@ uint32_t createTextureAsTheWindow(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
+uint32_t createFramebuffer(uint32_t texture, bool asTheWindow) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+#ifndef __EMSCRIPTEN__
+    if (asTheWindow) glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+#else
+    (void)asTheWindow;  // never offered there
+#endif
+    return fbo;
+}
+
 uint32_t createCopySource(uint32_t texture) {
 #ifdef __EMSCRIPTEN__
     (void)texture;
@@ -63,12 +76,8 @@ uint32_t createCopySource(uint32_t texture) {
     if (!texture) return 0;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     // A picture's rows are stored top first, as the window's are: read the way up the window is.
-    glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+    const GLuint fbo = createFramebuffer(texture, true);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!complete) {

@@ -11,6 +11,9 @@ uint32_t createTexture(int width, int height, const void* pixels);
 /// The same in the window's byte order (BGRA8), for a picture or target copied onto it: RGBA pixels
 /// are swizzled on their way in (null: undefined content).
 uint32_t createTextureAsTheWindow(int width, int height, const uint8_t* rgba = nullptr);
+/// A framebuffer of the texture, left bound; drawn and read the way up the window is when
+/// `asTheWindow` (the driver must offer it: gl/WindowCopy.h).
+uint32_t createFramebuffer(uint32_t texture, bool asTheWindow);
 /// A framebuffer reading the texture (one made as the window stores its pixels, top row first) the
 /// way up the window is, the source of its copies onto it; 0 where the driver cannot.
 uint32_t createCopySource(uint32_t texture);
